@@ -1,0 +1,45 @@
+// corvane-render: drives the Corvane plug-in through the test host.
+#include "Describe.h"
+#include "Options.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string PluginNextToExecutable() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return "Corvane.so";
+    std::string exe(path, size_t(n));
+    const size_t slash = exe.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Corvane.so";
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    corvane_render::Options options;
+    const std::string problem = corvane_render::ParseOptions(argc, argv, options);
+    if (!problem.empty()) {
+        std::cerr << "corvane-render: " << problem << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << corvane_render::UsageText();
+        return 0;
+    }
+    try {
+        corvane_test::TestHost host(options.plugin.empty() ? PluginNextToExecutable() : options.plugin);
+        const corvane_render::Description d = corvane_render::Describe(host);
+        if (options.json) corvane_render::PrintJson(d, std::cout);
+        else corvane_render::PrintText(d, std::cout);
+    } catch (const std::exception &e) {
+        std::cerr << "corvane-render: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
