@@ -185,6 +185,9 @@ public:
     PF_Err Announce();
     const Announcement &announcement() const { return announcement_; }
 
+    // The plug-in's entry point itself, for calls with records of the caller's own.
+    PF_EffectMainPtr effect_main() const { return effect_main_; }
+
     // EffectMain with the call's records; extra as the command needs.
     PF_Err Send(PF_Cmd cmd, RenderCall &call, void *extra = nullptr);
     PF_Err About(RenderCall &call) { return Send(PF_Cmd_ABOUT, call); }
