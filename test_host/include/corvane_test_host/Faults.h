@@ -54,7 +54,8 @@ public:
     // and_after, every later call too. index restricts the rule to calls about that
     // parameter index (check-outs), and nth then counts that index's calls; -1 matches
     // any. Services without an error code
-    // fail their own way: new and lock handle give null.
+    // fail their own way: new and lock handle give null; unlock, dispose and
+    // sprintf are only counted.
     void FailCall(HostCall call, long nth, PF_Err code, bool and_after = false, int index = -1);
     void Clear();
 
