@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace corvane_test;
@@ -113,4 +114,32 @@ TEST_F(PluginTest, WithheldServicesAreNullInTheRecords) {
     EXPECT_NE(call.in_data.pica_basicP->AcquireSuite(kPFWorldSuite, 2, &suite), kSPNoError);
     EXPECT_EQ(call.in_data.pica_basicP->AcquireSuite(kPFHandleSuite, 2, &suite), kSPNoError);
     EXPECT_NE(suite, nullptr);
+}
+
+TEST_F(PluginTest, CallsOnSeveralThreadsKeepTheirOwnCounts) {
+    RenderCall setup(host);
+    ASSERT_EQ(host.ParamsSetup(setup), PF_Err_NONE);
+    Instance inst(host);
+    constexpr int kThreads = 4, kRounds = 50;
+    std::vector<std::unique_ptr<RenderCall>> calls;
+    for (int t = 0; t < kThreads; ++t) calls.push_back(std::make_unique<RenderCall>(host, &inst));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            RenderCall &call = *calls[size_t(t)];
+            for (int r = 0; r < kRounds; ++r) {
+                PF_ParamDef p{};
+                call.in_data.inter.checkout_param(call.in_data.effect_ref, PARAM_GAP_SIZE, 0, 1, 24, &p);
+                call.in_data.inter.checkin_param(call.in_data.effect_ref, &p);
+                PF_Handle h = call.utils.host_new_handle(16);
+                call.utils.host_dispose_handle(h);
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    for (const auto &call : calls) {
+        EXPECT_EQ(call->Checkouts(PARAM_GAP_SIZE), kRounds);
+        EXPECT_EQ(call->Checkins(PARAM_GAP_SIZE), kRounds);
+    }
+    EXPECT_EQ(host.faults().Calls(HostCall::CheckoutParam), kThreads * kRounds);
+    EXPECT_EQ(host.BadDisposals(), 0);
 }
