@@ -11,6 +11,8 @@
 #include <glbinding/gl/functions.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 using namespace AESDK_OpenGL;
 using appkit_standin::Call;
@@ -161,6 +163,43 @@ TEST_F(MacContext, SetPluginContextWithoutContextAndNothingCurrentDoesNothing)
 
     EXPECT_TRUE(mac_test::Calls().empty());
     EXPECT_EQ(CGLGetCurrentContext(), nullptr);
+}
+
+// AppKit and CGL keep their current context per thread: render threads start
+// and switch their own contexts at once, and the tear-down thread releases them.
+TEST_F(MacContext, RenderThreadsStartTheirContextsAtOnceEachOnItsOwnThread)
+{
+    AESDK_OpenGL_EffectCommonData global;
+    {
+        SaveRestoreOGLContext guard;
+        AESDK_OpenGL_Startup(global, nullptr);
+    }
+    constexpr int kThreads = 4;
+    std::vector<std::unique_ptr<AESDK_OpenGL_EffectCommonData>> renders(kThreads);
+    std::vector<int> ownContextCurrent(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            SaveRestoreOGLContext guard;
+            renders[i] = std::make_unique<AESDK_OpenGL_EffectCommonData>();
+            AESDK_OpenGL_Startup(*renders[i], &global);
+            renders[i]->SetPluginContext();
+            gl::GLuint texture = 0;
+            gl::glGenTextures(1, &texture);
+            gl::glBindTexture(gl::GL_TEXTURE_2D, texture);
+            ownContextCurrent[i] = [NSOpenGLContext currentContext] == renders[i]->nsContext &&
+                                   CGLGetCurrentContext() == renders[i]->cglContext &&
+                                   gl::glIsTexture(texture) == gl::GL_TRUE;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    EXPECT_EQ(ownContextCurrent, std::vector<int>(kThreads, 1));
+    EXPECT_EQ(CGLGetCurrentContext(), nullptr);
+    renders.clear();
+    const std::vector<Call> calls = mac_test::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::ContextReleased), kThreads);
 }
 
 TEST_F(MacContext, DestructorReleasesTheContextWithoutSwitching)

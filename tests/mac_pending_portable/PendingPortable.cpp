@@ -1,5 +1,7 @@
 // TEMPORARY: the portable pieces the macOS layer calls, as the macOS build
-// needs them, until GL_base's own land on this branch. Slots are never reused.
+// needs them, until GL_base's own land on this branch. The slots are registered
+// with the binding library all at once on first use, so render threads never
+// grow its per-context state while others call commands; they are not reused.
 #include "BindingSlots.h"
 
 #include <glbinding/Binding.h>
@@ -13,14 +15,16 @@
 #include <glbinding/gl/functions.h>
 #include <glbinding/gl/types.h>
 
-#include <atomic>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 
 namespace AESDK_OpenGL {
 namespace {
 
-std::atomic<glbinding::ContextHandle> g_nextSlot{1};
+constexpr glbinding::ContextHandle kSlots = 64;
+std::mutex g_slotsMutex;
+glbinding::ContextHandle g_nextSlot = 0;
 
 void PrintGLErrorAfterCall(const glbinding::FunctionCall &)
 {
@@ -31,13 +35,24 @@ void PrintGLErrorAfterCall(const glbinding::FunctionCall &)
 
 } // namespace
 
-glbinding::ContextHandle AcquireBindingSlot() { return g_nextSlot++; }
+glbinding::ContextHandle AcquireBindingSlot()
+{
+    std::lock_guard<std::mutex> lock(g_slotsMutex);
+    if (g_nextSlot == 0) {
+        for (glbinding::ContextHandle slot = 1; slot <= kSlots; ++slot)
+            glbinding::Binding::initialize(slot, false, false);
+        g_nextSlot = 1;
+    }
+    if (g_nextSlot > kSlots)
+        std::abort();
+    return g_nextSlot++;
+}
 
 void ReleaseBindingSlot(glbinding::ContextHandle) {}
 
 void InitializeOpenGLBindings(glbinding::ContextHandle context)
 {
-    glbinding::Binding::initialize(context, true, false);
+    glbinding::Binding::useContext(context);
     glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
     static std::once_flag installed;
     std::call_once(installed, [] { glbinding::setAfterCallback(PrintGLErrorAfterCall); });
