@@ -27,3 +27,11 @@ if(TARGET appkit_standin AND mac_gl_base)
   target_link_libraries(mac_tests PRIVATE ${mac_gl_base} GTest::gtest_main)
   gtest_discover_tests(mac_tests)
 endif()
+
+# The macOS bundle's property list resource is built by a portable tool, so it
+# is checked here too.
+add_executable(mac_pipl_tests ${CMAKE_CURRENT_LIST_DIR}/mac_pipl_test.cpp
+  ${PROJECT_SOURCE_DIR}/cmake/mac_bundle/MacPiPL.cpp)
+target_include_directories(mac_pipl_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mac_bundle)
+target_link_libraries(mac_pipl_tests PRIVATE GTest::gtest_main)
+gtest_discover_tests(mac_pipl_tests)
