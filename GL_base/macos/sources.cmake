@@ -18,6 +18,8 @@ function(aesdk_opengl_add_macos_layer target)
   endif()
   target_link_libraries(${target} PUBLIC glbinding::glbinding)
   if(APPLE)
+    # NSOpenGL and CGL are deprecated on macOS but are what the host shares.
+    target_compile_definitions(${target} PRIVATE GL_SILENCE_DEPRECATION)
     target_link_libraries(${target} PUBLIC "-framework AppKit" "-framework OpenGL")
   else()
     target_link_libraries(${target} PUBLIC appkit_standin)
