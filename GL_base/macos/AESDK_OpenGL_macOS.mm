@@ -1,0 +1,143 @@
+// macOS side of the plug-in's OpenGL contexts: every context is an AppKit
+// NSOpenGLContext with a 3.2 core profile, kept together with its CGL context.
+// The guard puts back both the AppKit and the CGL context of the host; a switch
+// through CGL first flushes the context it leaves, unless that context draws
+// into an incomplete framebuffer.
+#import <AppKit/AppKit.h>
+#include <OpenGL/OpenGL.h>
+
+#include <glbinding/Binding.h>
+#include <glbinding/ContextInfo.h>
+#include <glbinding/gl/enum.h>
+#include <glbinding/gl/functions.h>
+
+#include "AESDK_OpenGL.h"
+#include "BindingSlots.h"
+
+namespace AESDK_OpenGL {
+
+// The portable layer's binding set-up for a context just made current.
+void InitializeOpenGLBindings(glbinding::ContextHandle context);
+
+namespace {
+
+// Drains on every way out; Drain() lets the happy path drain where it wants.
+class ScopedAutoreleasePool {
+public:
+    ScopedAutoreleasePool() : pool([[NSAutoreleasePool alloc] init]) {}
+    ~ScopedAutoreleasePool() { Drain(); }
+    ScopedAutoreleasePool(const ScopedAutoreleasePool &) = delete;
+    ScopedAutoreleasePool &operator=(const ScopedAutoreleasePool &) = delete;
+
+    void Drain()
+    {
+        [pool drain];
+        pool = nil;
+    }
+
+private:
+    NSAutoreleasePool *pool;
+};
+
+// The one reference the creation gives passes to the caller. A pixel format or
+// context that AppKit cannot make is a platform fault, as on Windows: starting
+// on without a context would send OpenGL commands to nothing.
+NSOpenGLContext *createNSContext(NSOpenGLContext *shareContext, CGLContextObj &cglContext)
+{
+    ScopedAutoreleasePool pool;
+    const NSOpenGLPixelFormatAttribute attributes[] = {
+        NSOpenGLPFAClosestPolicy,
+        NSOpenGLPFANoRecovery,
+        NSOpenGLPFAAlphaSize, 0,
+        NSOpenGLPFAColorSize, 24,
+        NSOpenGLPFAStencilSize, 0,
+        NSOpenGLPFADepthSize, 0,
+        NSOpenGLPFAOpenGLProfile, NSOpenGLProfileVersion3_2Core,
+        0,
+    };
+    NSOpenGLPixelFormat *format = [[NSOpenGLPixelFormat alloc] initWithAttributes:attributes];
+    if (format == nil)
+        throw AESDK_OpenGL_Fault(AESDK_OpenGL_Err_PlatformCall);
+    NSOpenGLContext *context = [[NSOpenGLContext alloc] initWithFormat:format shareContext:shareContext];
+    if (context == nil) {
+        [format release];
+        throw AESDK_OpenGL_Fault(AESDK_OpenGL_Err_PlatformCall);
+    }
+    cglContext = [context CGLContextObj];
+    [format release];
+    pool.Drain();
+    return context;
+}
+
+// Switching through CGL does not flush for us; a context drawing into an
+// incomplete framebuffer has nothing worth flushing.
+void makeCurrentFlush(CGLContextObj target)
+{
+    CGLContextObj current = CGLGetCurrentContext();
+    if (current == target)
+        return;
+    if (current != nullptr) {
+        gl::GLint drawFramebuffer = 0;
+        gl::glGetIntegerv(gl::GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        if (drawFramebuffer != 0) {
+            if (gl::glCheckFramebufferStatus(gl::GL_FRAMEBUFFER) == gl::GL_FRAMEBUFFER_COMPLETE)
+                gl::glFlush();
+        } else {
+            gl::glFlush();
+        }
+    }
+    CGLSetCurrentContext(target);
+}
+
+} // namespace
+
+AESDK_OpenGL_EffectCommonData::AESDK_OpenGL_EffectCommonData() = default;
+
+AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
+{
+    // The CGL context belongs to nsContext and goes with it.
+    [nsContext release];
+    nsContext = nil;
+    cglContext = nullptr;
+    if (bindingContext != 0)
+        ReleaseBindingSlot(bindingContext);
+    bindingContext = 0;
+}
+
+void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data,
+                          const AESDK_OpenGL_EffectCommonData *shareSource)
+{
+    data.nsContext = createNSContext(shareSource != nullptr ? shareSource->nsContext : nil, data.cglContext);
+    [data.nsContext makeCurrentContext];
+    data.bindingContext = AcquireBindingSlot();
+    InitializeOpenGLBindings(data.bindingContext);
+    data.glExtensions = glbinding::ContextInfo::extensions(nullptr);
+}
+
+void AESDK_OpenGL_EffectCommonData::SetPluginContext()
+{
+    ScopedAutoreleasePool pool;
+    // AppKit makes the CGL context current too, so the CGL step below neither
+    // flushes nor switches unless this object has no context at all.
+    if (nsContext != nil)
+        [nsContext makeCurrentContext];
+    makeCurrentFlush(cglContext);
+    glbinding::Binding::useContext(bindingContext);
+}
+
+SaveRestoreOGLContext::SaveRestoreOGLContext()
+{
+    ScopedAutoreleasePool pool;
+    savedNSContext = [NSOpenGLContext currentContext];
+    savedCGLContext = CGLGetCurrentContext();
+}
+
+SaveRestoreOGLContext::~SaveRestoreOGLContext()
+{
+    ScopedAutoreleasePool pool;
+    if (savedNSContext != [NSOpenGLContext currentContext] && savedNSContext != nil)
+        [savedNSContext makeCurrentContext];
+    makeCurrentFlush(savedCGLContext);
+}
+
+} // namespace AESDK_OpenGL

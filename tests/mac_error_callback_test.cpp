@@ -1,0 +1,70 @@
+// The macOS build's after-call callback: every OpenGL error is printed as
+// soon as the command that raised it returns.
+#include <gtest/gtest.h>
+
+#include "AESDK_OpenGL.h"
+#include "mac_test_support.h"
+
+#include <glbinding/gl/enum.h>
+#include <glbinding/gl/functions.h>
+
+#include <string>
+
+using namespace AESDK_OpenGL;
+
+namespace {
+
+class MacErrorCallback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac_test::ResetThread();
+        ::testing::internal::CaptureStdout();
+        AESDK_OpenGL_Startup(data, nullptr);
+        startupReport = ::testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { mac_test::ResetThread(); }
+
+    static std::string Output(void (*command)())
+    {
+        ::testing::internal::CaptureStdout();
+        command();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    AESDK_OpenGL_EffectCommonData data;
+    std::string startupReport;
+};
+
+TEST_F(MacErrorCallback, CommandRaisingAnErrorPrintsOneLine)
+{
+    EXPECT_EQ(Output([] { gl::glEnable(static_cast<gl::GLenum>(0)); }), "error: GL_INVALID_ENUM\n");
+    EXPECT_EQ(Output([] { gl::glBindTexture(gl::GL_TEXTURE_2D, 987654u); }), "error: GL_INVALID_OPERATION\n");
+}
+
+TEST_F(MacErrorCallback, GoodCommandAndGlGetErrorPrintNothing)
+{
+    EXPECT_EQ(Output([] { gl::glFlush(); }), "");
+    EXPECT_EQ(Output([] { (void)gl::glGetError(); }), "");
+}
+
+// The flag was read and cleared by the callback already.
+TEST_F(MacErrorCallback, LaterErrorCheckSeesNoError)
+{
+    Output([] { gl::glEnable(static_cast<gl::GLenum>(0)); });
+    EXPECT_EQ(gl::glGetError(), gl::GL_NO_ERROR);
+}
+
+TEST_F(MacErrorCallback, EveryStartPrintsOneStartupReport)
+{
+    EXPECT_EQ(startupReport.rfind("\nOpenGL Version:  ", 0), 0u) << startupReport;
+    EXPECT_EQ(std::count(startupReport.begin(), startupReport.end(), '\n'), 6);
+    AESDK_OpenGL_EffectCommonData render;
+    ::testing::internal::CaptureStdout();
+    AESDK_OpenGL_Startup(render, &data);
+    const std::string second = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(second.find("OpenGL Renderer: "), std::string::npos);
+    EXPECT_NE(second.find(" (gl.xml)\n\n"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "mac_test_support.h"
+
+#include <glbinding/AbstractFunction.h>
+#include <glbinding/CallbackMask.h>
+#include <glbinding/FunctionCall.h>
+#include <glbinding/callbacks.h>
+
+#include <mutex>
+
+namespace mac_test {
+namespace {
+
+std::mutex g_commandsMutex;
+std::vector<std::string> g_commands;
+
+// glGetError is left out: the after-call callback sends one after each command.
+void RecordCommand(const glbinding::FunctionCall &call)
+{
+    if (std::string(call.function->name()) == "glGetError")
+        return;
+    std::lock_guard<std::mutex> lock(g_commandsMutex);
+    g_commands.push_back(call.function->name());
+}
+
+} // namespace
+
+void RecordCommandsOfCurrentBinding()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { glbinding::setBeforeCallback(RecordCommand); });
+    glbinding::addCallbackMask(glbinding::CallbackMask::Before);
+}
+
+std::vector<std::string> Commands()
+{
+    std::lock_guard<std::mutex> lock(g_commandsMutex);
+    return g_commands;
+}
+
+void ResetThread()
+{
+    [NSOpenGLContext clearCurrentContext];
+    appkit_standin::ClearEvents();
+    std::lock_guard<std::mutex> lock(g_commandsMutex);
+    g_commands.clear();
+}
+
+std::vector<appkit_standin::Call> Calls()
+{
+    std::vector<appkit_standin::Call> calls;
+    for (const appkit_standin::Event &event : appkit_standin::Events())
+        calls.push_back(event.call);
+    return calls;
+}
+
+NSOpenGLContext *NewHostContext()
+{
+    const NSOpenGLPixelFormatAttribute attributes[] = {
+        NSOpenGLPFAColorSize, 24, NSOpenGLPFAOpenGLProfile, NSOpenGLProfileVersion3_2Core, 0,
+    };
+    NSOpenGLPixelFormat *format = [[NSOpenGLPixelFormat alloc] initWithAttributes:attributes];
+    NSOpenGLContext *context = [[NSOpenGLContext alloc] initWithFormat:format shareContext:nil];
+    [format release];
+    return context;
+}
+
+} // namespace mac_test
+
+// The Objective-C runtime keeps its class tables until exit; under the leak
+// checker that is not ours to report.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libobjc.so\n";
+}
+
+// Class initialisation takes the runtime's and GNUstep Base's locks in either
+// order on first use of a class; both libraries' own business.
+extern "C" const char *__tsan_default_suppressions()
+{
+    return "deadlock:libobjc.so\ndeadlock:libgnustep-base.so\n";
+}
