@@ -36,6 +36,7 @@ function(corvane_add_wine_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT CORVANE_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
     RESOURCE_LOCK wine
+    LABELS wine
     FAIL_REGULAR_EXPRESSION "FAILED")
 endfunction()
 corvane_add_wine_test(wgl_layer_test)
