@@ -28,21 +28,25 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 
-# One prefix creation at a time; concurrent runs wait for it.
+# Runs on one prefix go one at a time (the lock is held until this script
+# ends; children do not inherit it, so a stray wineserver cannot keep it).
 lock=$WINEPREFIX.lock
 exec 9>"$lock"
 flock 9
 if [ ! -f "$WINEPREFIX/.corvane-ready" ]; then
     rm -rf "$WINEPREFIX"
-    if ! xvfb-run -a sh -c 'wineboot -i && wineserver -w' >"$WINEPREFIX.log" 2>&1; then
+    if ! xvfb-run -a sh -c 'wineboot -i && wineserver -w' >"$WINEPREFIX.log" 2>&1 9>&-; then
         echo "wine-run: creating the Wine prefix failed, see $WINEPREFIX.log" >&2
         exit 1
     fi
     touch "$WINEPREFIX/.corvane-ready"
 fi
-flock -u 9
-exec 9>&-
 
-# Each xvfb-run gets a free display number (-a); its own wineserver starts and
+# A wineserver left by an interrupted run belongs to a display that is gone.
+wineserver -k >/dev/null 2>&1 9>&- || true
+
+# Each xvfb-run gets a free display number (-a); the wineserver starts and
 # ends with it.
-exec xvfb-run -a sh -c 'wine "$@"; status=$?; wineserver -w; exit $status' wine-run "$@"
+status=0
+xvfb-run -a sh -c 'wine "$@"; status=$?; wineserver -w; exit $status' wine-run "$@" 9>&- || status=$?
+exit $status
