@@ -2,7 +2,8 @@
 // redirected at link time (--wrap of their import pointers) so a test can
 // play a driver without "WGL_ARB_create_context", without
 // wglGetExtensionsStringARB, or with failing wglShareLists or
-// wglCreateContextAttribsARB, and see which contexts were made and deleted.
+// wglCreateContextAttribsARB, and see which contexts were made and deleted
+// and what was asked of the driver.
 #include "AESDK_OpenGL.h"
 
 #include "TinyCheck.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace AESDK_OpenGL;
 
@@ -26,6 +28,11 @@ struct Driver {
 Driver g_driver;
 HGLRC g_lastCreated = nullptr;
 std::set<HGLRC> g_deleted;
+std::vector<int> g_lastAttributes;
+HGLRC g_lastCreateShare = nullptr;
+HGLRC g_lastShareFirst = nullptr;
+HGLRC g_lastShareSecond = nullptr;
+int g_makeCurrentCalls = 0;
 
 using GetExtensionsString = const char *(WINAPI *)(HDC);
 using CreateContextAttribs = HGLRC(WINAPI *)(HDC, HGLRC, const int *);
@@ -39,6 +46,7 @@ extern decltype(&wglGetProcAddress) __real___imp_wglGetProcAddress;
 extern decltype(&wglShareLists) __real___imp_wglShareLists;
 extern decltype(&wglCreateContext) __real___imp_wglCreateContext;
 extern decltype(&wglDeleteContext) __real___imp_wglDeleteContext;
+extern decltype(&wglMakeCurrent) __real___imp_wglMakeCurrent;
 }
 
 namespace {
@@ -50,6 +58,11 @@ const char *WINAPI fakeGetExtensionsString(HDC dc)
 
 HGLRC WINAPI fakeCreateContextAttribs(HDC dc, HGLRC share, const int *attributes)
 {
+    g_lastAttributes.clear();
+    for (const int *a = attributes; a && *a != 0; a += 2) {
+        g_lastAttributes.insert(g_lastAttributes.end(), {a[0], a[1]});
+    }
+    g_lastCreateShare = share;
     g_lastCreated = g_driver.createAttribsFails ? nullptr : g_realCreateContextAttribs(dc, share, attributes);
     return g_lastCreated;
 }
@@ -73,6 +86,8 @@ PROC WINAPI fakeGetProcAddress(LPCSTR name)
 
 BOOL WINAPI fakeShareLists(HGLRC first, HGLRC second)
 {
+    g_lastShareFirst = first;
+    g_lastShareSecond = second;
     return g_driver.shareListsFails ? FALSE : __real___imp_wglShareLists(first, second);
 }
 
@@ -88,9 +103,16 @@ BOOL WINAPI fakeDeleteContext(HGLRC context)
     return __real___imp_wglDeleteContext(context);
 }
 
+BOOL WINAPI fakeMakeCurrent(HDC dc, HGLRC context)
+{
+    ++g_makeCurrentCalls;
+    return __real___imp_wglMakeCurrent(dc, context);
+}
+
 } // namespace
 
 extern "C" {
+decltype(&wglMakeCurrent) __wrap___imp_wglMakeCurrent = fakeMakeCurrent;
 decltype(&wglGetProcAddress) __wrap___imp_wglGetProcAddress = fakeGetProcAddress;
 decltype(&wglShareLists) __wrap___imp_wglShareLists = fakeShareLists;
 decltype(&wglCreateContext) __wrap___imp_wglCreateContext = fakeCreateContext;
@@ -273,6 +295,22 @@ int main()
     CHECK(guardedStart(host, *render, common.get()) == 0);
     CHECK(render->wglContext != nullptr && render->windowClassName == className(next++));
     CHECK(!IsWindow(failedWindow));
+
+    // A render context asks for 3.3 with no profile or flags, and is joined to
+    // the process-wide objects through wglShareLists, not the share argument.
+    CHECK((g_lastAttributes == std::vector<int>{0x2091, 3, 0x2092, 3}));
+    CHECK(g_lastCreateShare == nullptr);
+    CHECK(g_lastShareFirst == common->wglContext && g_lastShareSecond == render->wglContext);
+
+    // A guard whose saved pair is still current makes no call at all.
+    {
+        wglMakeCurrent(host.dc, host.context);
+        g_makeCurrentCalls = 0;
+        {
+            SaveRestoreOGLContext guard;
+        }
+        CHECK(g_makeCurrentCalls == 0);
+    }
 
     wglMakeCurrent(nullptr, nullptr);
     render.reset();
