@@ -1,0 +1,35 @@
+// Drawing side of the three full-frame passes: the overlay program (mask and
+// overlay passes) and the swizzle program.
+#pragma once
+
+#include "AE_Host.h"
+#include "AESDK_OpenGL.h"
+#include "Detection.h"
+
+#include <glbinding/gl/types.h>
+
+#include <memory>
+
+namespace corvane {
+
+using RenderDataPtr = std::shared_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData>;
+
+void RenderGL(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
+              const PF_Pixel &keyColor, float threshold, bool showMask, float blurStrength,
+              float multiplier16bit, const BoundingBox &boxes, bool alphaLayer,
+              const PF_Pixel &borderColor, float borderThickness, const PF_Pixel &fillColor,
+              float fillOpacity, bool boxEnabled, bool gapsEnabled, float gapSize,
+              const PF_Pixel &textColor, float fontScale, float textVerticalOffset,
+              bool textEnabled, int markerType, const PF_Pixel &markerColor, float markerSize,
+              float markerLineThickness, bool markersEnabled, bool linesEnabled,
+              const PF_Pixel &lineColor, float lineOpacity, float lineThickness, float curvature,
+              bool dashesEnabled, float dashLength, float dashGapLength, int connectionType,
+              bool arrowsEnabled, float arrowSize, float arrowAngle, float arrowPosition,
+              bool arrowsFilled);
+
+void SwizzleGL(const RenderDataPtr &renderData, int width, int height, gl::GLuint sourceTexture,
+               float multiplier16bit);
+
+void RenderQuad(gl::GLuint quadVertexBuffer);
+
+} // namespace corvane
