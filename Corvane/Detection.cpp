@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <numeric>
 
@@ -17,12 +18,26 @@ inline float PixelCentre(std::int64_t pixel, int size) {
     return (static_cast<float>(pixel) + 0.5f) / static_cast<float>(size);
 }
 
+// Queue entries: a lattice point's coordinates packed into one integer, the
+// row in the high half (16 bits each when the lattice allows).
+template <typename Packed>
+struct LatticePoint {
+    static constexpr int kShift = 4 * sizeof(Packed);
+    static Packed pack(std::int64_t x, std::int64_t y) {
+        return static_cast<Packed>(static_cast<Packed>(y) << kShift | static_cast<Packed>(x));
+    }
+    static std::int64_t x(Packed p) { return static_cast<std::int64_t>(p & ((Packed(1) << kShift) - 1)); }
+    static std::int64_t y(Packed p) { return static_cast<std::int64_t>(p >> kShift); }
+};
+
 // Every pixel detection can touch has both coordinates on a lattice of
 // spacing gcd(step, half): seeds are multiples of the step and every move is a
 // multiple of the half-step. For the even steps in use that is the half-step,
-// so flags and queue cover (width / half) x (height / half) points instead of
-// every pixel. Lattice point (lx, ly) is pixel (lx * spacing, ly * spacing).
-template <typename Index>
+// so the working data covers (width / half) x (height / half) points instead
+// of every pixel. Lattice point (lx, ly) is pixel (lx * spacing, ly * spacing).
+// Which pixels join which region, and so every box, is as if each pixel had
+// its own flag.
+template <typename Packed>
 void FillOnLattice(const float *samples, int width, int height, int step, int half,
                    int spacing, BoundingBox &boxes) {
     const std::int64_t latticeW = (static_cast<std::int64_t>(width) + spacing - 1) / spacing;
@@ -30,31 +45,36 @@ void FillOnLattice(const float *samples, int width, int height, int step, int ha
     const std::int64_t move = half / spacing; // half-step in lattice units
     const std::int64_t seedStride = step / spacing;
 
-    auto sampleAt = [&](std::int64_t lx, std::int64_t ly) {
-        return samples[static_cast<std::size_t>(ly * spacing) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(lx * spacing)];
-    };
-
-    std::vector<unsigned char> visited(static_cast<std::size_t>(latticeW * latticeH), 0);
-    // One region's points in the order they were queued; the read position
-    // makes it a first-in, first-out queue. Reused from region to region.
-    std::vector<Index> queue;
+    // One byte a lattice point: the mask test done once, then the visited
+    // mark. Growth then touches this compact array only, not the samples.
+    enum : unsigned char { kOutside = 0, kUnvisited = 1, kVisited = 2 };
+    std::vector<unsigned char> state(static_cast<std::size_t>(latticeW * latticeH));
+    for (std::int64_t ly = 0; ly < latticeH; ++ly) {
+        const float *row = samples + static_cast<std::size_t>(ly * spacing) * static_cast<std::size_t>(width);
+        unsigned char *out = &state[static_cast<std::size_t>(ly * latticeW)];
+        for (std::int64_t lx = 0; lx < latticeW; ++lx)
+            out[lx] = InMask(row[lx * spacing]) ? kUnvisited : kOutside;
+    }
+    // Points waiting to grow; a deque releases its blocks as they drain, so
+    // it holds about the growth front rather than the whole region.
+    std::deque<Packed> queue;
+    using Point = LatticePoint<Packed>;
 
     for (std::int64_t seedY = 0; seedY < latticeH; seedY += seedStride) {
         for (std::int64_t seedX = 0; seedX < latticeW; seedX += seedStride) {
-            const Index seed = static_cast<Index>(seedY * latticeW + seedX);
-            if (visited[seed] || !InMask(sampleAt(seedX, seedY)))
+            const std::size_t seed = static_cast<std::size_t>(seedY * latticeW + seedX);
+            if (state[seed] != kUnvisited)
                 continue;
 
             // Extents are kept as lattice coordinates: u grows with the column
             // in float arithmetic too, so the extreme columns give the extreme u.
             std::int64_t minX = seedX, maxX = seedX, minY = seedY, maxY = seedY;
-            queue.clear();
-            queue.push_back(seed);
-            visited[seed] = 1;
-            for (std::size_t head = 0; head < queue.size(); ++head) {
-                const std::int64_t px = static_cast<std::int64_t>(queue[head] % latticeW);
-                const std::int64_t py = static_cast<std::int64_t>(queue[head] / latticeW);
+            queue.push_back(Point::pack(seedX, seedY));
+            state[seed] = kVisited;
+            while (!queue.empty()) {
+                const std::int64_t px = Point::x(queue.front());
+                const std::int64_t py = Point::y(queue.front());
+                queue.pop_front();
                 minX = std::min(minX, px);
                 maxX = std::max(maxX, px);
                 minY = std::min(minY, py);
@@ -67,11 +87,11 @@ void FillOnLattice(const float *samples, int width, int height, int step, int ha
                         const std::int64_t nx = px + ox * move;
                         if (nx < 0 || nx >= latticeW)
                             continue;
-                        const std::size_t n = static_cast<std::size_t>(ny * latticeW + nx);
-                        if (visited[n] || !InMask(sampleAt(nx, ny)))
+                        unsigned char &neighbour = state[static_cast<std::size_t>(ny * latticeW + nx)];
+                        if (neighbour != kUnvisited)
                             continue;
-                        visited[n] = 1;
-                        queue.push_back(static_cast<Index>(n));
+                        neighbour = kVisited;
+                        queue.push_back(Point::pack(nx, ny));
                     }
                 }
             }
@@ -99,10 +119,8 @@ BoundingBox FloodFillRegions(const float *samples, int width, int height, int st
     step = std::max(step, 2);
     const int half = step / 2;
     const int spacing = std::gcd(step, half);
-    const std::uint64_t latticePoints =
-        ((static_cast<std::uint64_t>(width) + spacing - 1) / spacing) *
-        ((static_cast<std::uint64_t>(height) + spacing - 1) / spacing);
-    if (latticePoints <= std::numeric_limits<std::uint32_t>::max())
+    const std::int64_t longestSide = (static_cast<std::int64_t>(std::max(width, height)) + spacing - 1) / spacing;
+    if (longestSide <= std::numeric_limits<std::uint16_t>::max() + 1)
         FillOnLattice<std::uint32_t>(samples, width, height, step, half, spacing, boxes);
     else
         FillOnLattice<std::uint64_t>(samples, width, height, step, half, spacing, boxes);
