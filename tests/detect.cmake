@@ -10,3 +10,11 @@ target_link_libraries(atlas_tests PRIVATE corvane_atlas corvane_stb_image GTest:
 target_compile_definitions(atlas_tests PRIVATE
   CORVANE_ATLAS_PNG_FILE="${PROJECT_SOURCE_DIR}/Corvane/resources/arial_digit_atlas.png")
 gtest_discover_tests(atlas_tests)
+
+# The OpenGL parts, on a headless EGL context of their own.
+find_package(OpenGL COMPONENTS EGL)
+if(TARGET OpenGL::EGL)
+  add_executable(detect_gl_tests ${CMAKE_CURRENT_LIST_DIR}/detect_gl_test.cpp)
+  target_link_libraries(detect_gl_tests PRIVATE corvane_detect_gl OpenGL::EGL GTest::gtest_main)
+  gtest_discover_tests(detect_gl_tests)
+endif()

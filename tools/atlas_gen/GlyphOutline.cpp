@@ -103,10 +103,10 @@ GlyphOutline FontFile::outline(char32_t character, int segmentsPerCurve) const {
 
     FT_BBox box;
     FT_Outline_Get_BBox(&face->glyph->outline, &box);
-    result.xMin = box.xMin;
-    result.yMin = box.yMin;
-    result.xMax = box.xMax;
-    result.yMax = box.yMax;
+    result.xMin = double(box.xMin);
+    result.yMin = double(box.yMin);
+    result.xMax = double(box.xMax);
+    result.yMax = double(box.yMax);
     return result;
 }
 
