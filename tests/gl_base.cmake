@@ -3,20 +3,22 @@ if(NOT TARGET GL_base_linux)
   return()
 endif()
 
-add_library(gl_base_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/gl_base_support.cpp)
-target_link_libraries(gl_base_test_support PUBLIC GL_base_linux GTest::gtest)
+# The same layer with the macOS build's diagnostics (error callback, shader
+# build messages) switched on.
+corvane_add_gl_base(GL_base_linux_diagnostics linux PRINT_DIAGNOSTICS)
 
-function(corvane_gl_base_test name)
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE gl_base_test_support)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Corvane/shaders)
+# corvane_gl_base_test(<name> <layer library> <sources>...)
+function(corvane_gl_base_test name layer)
+  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/gl_base_support.cpp ${ARGN})
+  target_link_libraries(${name} PRIVATE ${layer} GTest::gtest)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane/shaders)
   add_test(NAME ${name} COMMAND ${name})
   # Mesa's own reports are outside this code; see the suppression files.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 endfunction()
 
-corvane_gl_base_test(gl_base_tests
+corvane_gl_base_test(gl_base_tests GL_base_linux
   ${CMAKE_CURRENT_LIST_DIR}/gl_base_report_error_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gl_base_context_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gl_base_frame_resources_test.cpp
@@ -25,8 +27,13 @@ corvane_gl_base_test(gl_base_tests
   $<TARGET_OBJECTS:corvane_shaders>)
 
 # Links its own program texts instead of the embedded ones.
-corvane_gl_base_test(gl_base_broken_program_tests ${CMAKE_CURRENT_LIST_DIR}/gl_base_broken_program_test.cpp)
+corvane_gl_base_test(gl_base_broken_program_tests GL_base_linux
+  ${CMAKE_CURRENT_LIST_DIR}/gl_base_broken_program_test.cpp)
 
-corvane_gl_base_test(gl_base_thread_tests
+corvane_gl_base_test(gl_base_diagnostics_tests GL_base_linux_diagnostics
+  ${CMAKE_CURRENT_LIST_DIR}/gl_base_diagnostics_test.cpp
+  $<TARGET_OBJECTS:corvane_shaders>)
+
+corvane_gl_base_test(gl_base_thread_tests GL_base_linux
   ${CMAKE_CURRENT_LIST_DIR}/gl_base_threads_test.cpp
   $<TARGET_OBJECTS:corvane_shaders>)
