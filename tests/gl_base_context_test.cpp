@@ -9,7 +9,9 @@
 #include <glbinding/gl33core/gl.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <regex>
+#include <thread>
 #include <vector>
 
 using namespace gl33core;
@@ -148,6 +150,40 @@ TEST(RenderDataLifetime, ObjectsAreDeletedOnTheirOwnContext)
         EXPECT_EQ(glIsBuffer(name), GL_FALSE) << name;
     for (GLuint name : programs)
         EXPECT_EQ(glIsProgram(name), GL_FALSE) << name;
+}
+
+TEST(RenderDataLifetime, ContextCurrentOnAnotherThreadDeletesNothingElsewhere)
+{
+    SaveRestoreOGLContext guard;
+    auto data = gl_base_test::StartRenderData();
+    AESDK_OpenGL_InitResources(*data, 8, 8);
+    ReleaseCurrent();
+
+    std::promise<void> holding, finish;
+    std::thread holder([&] {
+        data->SetPluginContext();
+        holding.set_value();
+        finish.get_future().wait();
+        ReleaseCurrent();
+    });
+    holding.get_future().wait();
+
+    auto other = std::make_unique<AESDK_OpenGL_EffectCommonData>();
+    AESDK_OpenGL_Startup(*other, nullptr);
+    std::vector<GLuint> otherTextures(32);
+    glGenTextures(static_cast<GLsizei>(otherTextures.size()), otherTextures.data());
+    for (GLuint name : otherTextures)
+        glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    data.reset(); // its context cannot be made current here
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    finish.set_value();
+    holder.join();
+
+    other->SetPluginContext();
+    for (GLuint name : otherTextures)
+        EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
 }
 
 TEST(RenderDataLifetime, NeverStartedRenderDataReleasesNothing)

@@ -111,9 +111,14 @@ void AESDK_OpenGL_EffectCommonData::SetPluginContext()
 {
     if (eglContext == nullptr)
         return; // never started: nothing of this object can be current
+    const auto display = static_cast<EGLDisplay>(eglDisplay);
     eglBindAPI(EGL_OPENGL_API);
-    eglMakeCurrent(static_cast<EGLDisplay>(eglDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                   static_cast<EGLContext>(eglContext));
+    if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(eglContext)) !=
+        EGL_TRUE) {
+        // Current on another thread, for one: leave none current here rather
+        // than send this object's commands (its deletions) to another context.
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
     glbinding::Binding::useContext(bindingContext);
 }
 
