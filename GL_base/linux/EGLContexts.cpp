@@ -119,6 +119,8 @@ void AESDK_OpenGL_EffectCommonData::SetPluginContext()
         // than send this object's commands (its deletions) to another context.
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
+    // By our slot, not useCurrentContext: the library asks GLX for the
+    // current context, and GLX knows none under EGL.
     glbinding::Binding::useContext(bindingContext);
 }
 
