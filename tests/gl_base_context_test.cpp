@@ -214,3 +214,33 @@ TEST(BindingSlots, RunningOutIsAPlatformFaultAndReleasedSlotsComeBack)
     for (auto handle : taken)
         ReleaseBindingSlot(handle);
 }
+
+TEST(ContextStart, FailedStartLeavesTheObjectAsItWasAndCanBeRetried)
+{
+    SaveRestoreOGLContext guard;
+    std::vector<glbinding::ContextHandle> taken;
+    try {
+        for (;;)
+            taken.push_back(AcquireBindingSlot());
+    } catch (const AESDK_OpenGL_Fault &) {
+    }
+
+    AESDK_OpenGL_EffectRenderData data;
+    AESDK_OpenGL_Err code = AESDK_OpenGL_Err_None;
+    try {
+        AESDK_OpenGL_Startup(data, gl_base_test::ProcessWideContext().get());
+    } catch (const AESDK_OpenGL_Fault &fault) {
+        code = fault.errorCode;
+    }
+    EXPECT_EQ(code, AESDK_OpenGL_Err_PlatformCall);
+    EXPECT_EQ(data.eglContext, nullptr);
+    EXPECT_EQ(data.bindingContext, 0);
+    EXPECT_TRUE(data.glExtensions.empty());
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT); // the half-made context is gone
+
+    for (auto handle : taken)
+        ReleaseBindingSlot(handle);
+    AESDK_OpenGL_Startup(data, gl_base_test::ProcessWideContext().get());
+    EXPECT_NE(data.eglContext, nullptr);
+    EXPECT_NE(data.bindingContext, 0);
+}
