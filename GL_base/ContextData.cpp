@@ -1,0 +1,71 @@
+#include "AESDK_OpenGL.h"
+
+#include <glbinding/gl33core/gl.h>
+
+using namespace gl33core;
+
+namespace AESDK_OpenGL {
+namespace {
+
+void DeleteTexture(GLuint &name) noexcept
+{
+    if (name != 0) {
+        glDeleteTextures(1, &name);
+        name = 0;
+    }
+}
+
+void DeleteProgram(GLuint &name) noexcept
+{
+    if (name != 0) {
+        glDeleteProgram(name);
+        name = 0;
+    }
+}
+
+void DeleteFramebuffer(GLuint &name) noexcept
+{
+    if (name != 0) {
+        glDeleteFramebuffers(1, &name);
+        name = 0;
+    }
+}
+
+void DeleteBuffer(GLuint &name) noexcept
+{
+    if (name != 0) {
+        glDeleteBuffers(1, &name);
+        name = 0;
+    }
+}
+
+} // namespace
+
+// The platform members start null through their default initialisers; the
+// destructor releasing them is the platform layer's.
+AESDK_OpenGL_EffectCommonData::AESDK_OpenGL_EffectCommonData() = default;
+
+AESDK_OpenGL_EffectRenderData::AESDK_OpenGL_EffectRenderData() = default;
+
+AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
+{
+    // The objects live in this context's object space: make it current first.
+    SetPluginContext();
+
+    DeleteTexture(outputTexture);
+    DeleteTexture(digitAtlasTexture);
+    DeleteProgram(overlayProgram);
+    DeleteProgram(swizzleProgram);
+    DeleteFramebuffer(renderFramebuffer);
+    // The quad buffer goes only together with its vertex array.
+    if (quadVertexArray != 0) {
+        DeleteBuffer(quadVertexBuffer);
+        glDeleteVertexArrays(1, &quadVertexArray);
+        quadVertexArray = 0;
+    }
+    DeleteTexture(keyMaskTexture);
+    DeleteFramebuffer(maskFramebuffer);
+    DeleteBuffer(boxUniformBuffer);
+}
+
+} // namespace AESDK_OpenGL

@@ -1,0 +1,139 @@
+#include "AESDK_OpenGL.h"
+
+#include "AE_Effect.h"
+#include "Corvane_Shaders.h"
+
+#include <glbinding/gl33core/gl.h>
+
+using namespace gl33core;
+
+namespace AESDK_OpenGL {
+namespace {
+
+constexpr GLsizeiptr kBoxUniformBytes = 8192;
+
+GLuint CreateQuad(uint16_t width, uint16_t height)
+{
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // x, y, z, u, v per vertex, in triangle-strip order.
+    const float vertices[20] = {
+        0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+        w,    0.0f, 0.0f, 1.0f, 0.0f,
+        0.0f, h,    0.0f, 0.0f, 1.0f,
+        w,    h,    0.0f, 1.0f, 1.0f,
+    };
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    return buffer;
+}
+
+void SetFrameTextureParameters()
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(GL_CLAMP_TO_EDGE));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GL_CLAMP_TO_EDGE));
+}
+
+GLuint BuildProgram(const unsigned char *fragmentText, unsigned int fragmentLength)
+{
+    return AESDK_OpenGL_InitShaderFromBinary(reinterpret_cast<const char *>(vertex_shader_data),
+                                             vertex_shader_data_len,
+                                             reinterpret_cast<const char *>(fragmentText),
+                                             fragmentLength);
+}
+
+void DeleteFrameSizeObjects(AESDK_OpenGL_EffectRenderData &data)
+{
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (data.renderFramebuffer != 0) {
+        glDeleteFramebuffers(1, &data.renderFramebuffer);
+        data.renderFramebuffer = 0;
+    }
+    if (data.outputTexture != 0) {
+        glDeleteTextures(1, &data.outputTexture);
+        data.outputTexture = 0;
+    }
+    if (data.keyMaskTexture != 0) {
+        glDeleteTextures(1, &data.keyMaskTexture);
+        data.keyMaskTexture = 0;
+    }
+    if (data.maskFramebuffer != 0) {
+        glDeleteFramebuffers(1, &data.maskFramebuffer);
+        data.maskFramebuffer = 0;
+    }
+    if (data.quadVertexArray != 0) {
+        glDeleteBuffers(1, &data.quadVertexBuffer);
+        data.quadVertexBuffer = 0;
+        glDeleteVertexArrays(1, &data.quadVertexArray);
+        data.quadVertexArray = 0;
+    }
+}
+
+} // namespace
+
+void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &data, uint16_t width, uint16_t height)
+{
+    const bool sizeChanged = width != data.frameWidth || height != data.frameHeight;
+    data.frameWidth = width;
+    data.frameHeight = height;
+    if (sizeChanged)
+        DeleteFrameSizeObjects(data);
+
+    // Each name is stored as soon as it exists, so a throw below leaves every
+    // object owned by the render data.
+    if (data.quadVertexArray == 0) {
+        glGenVertexArrays(1, &data.quadVertexArray);
+        glBindVertexArray(data.quadVertexArray);
+        data.quadVertexBuffer = CreateQuad(data.frameWidth, data.frameHeight);
+        glBindVertexArray(0);
+    }
+    if (data.renderFramebuffer == 0) {
+        glGenFramebuffers(1, &data.renderFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, data.renderFramebuffer);
+    }
+    if (data.outputTexture == 0) {
+        glGenTextures(1, &data.outputTexture);
+        glBindTexture(GL_TEXTURE_2D, data.outputTexture);
+        SetFrameTextureParameters();
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), data.frameWidth, data.frameHeight,
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    if (data.overlayProgram == 0)
+        data.overlayProgram = BuildProgram(fragment_shader_data, fragment_shader_data_len);
+    if (data.swizzleProgram == 0)
+        data.swizzleProgram = BuildProgram(fragment_shader2_data, fragment_shader2_data_len);
+    if (data.keyMaskTexture == 0) {
+        glGenTextures(1, &data.keyMaskTexture);
+        glBindTexture(GL_TEXTURE_2D, data.keyMaskTexture);
+        SetFrameTextureParameters();
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), data.frameWidth, data.frameHeight,
+                     0, GL_RGBA, GL_FLOAT, nullptr);
+        if (glGetError() != GL_NO_ERROR)
+            throw PF_Err_OUT_OF_MEMORY;
+    }
+    if (data.maskFramebuffer == 0) {
+        glGenFramebuffers(1, &data.maskFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, data.maskFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, data.keyMaskTexture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw PF_Err_OUT_OF_MEMORY;
+    }
+    if (data.boxUniformBuffer == 0) {
+        glGenBuffers(1, &data.boxUniformBuffer);
+        glBindBuffer(GL_UNIFORM_BUFFER, data.boxUniformBuffer);
+        glBufferData(GL_UNIFORM_BUFFER, kBoxUniformBytes, nullptr, GL_DYNAMIC_DRAW);
+    }
+
+    // Binding point 0 is state of each context, so it is set on every call.
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, data.boxUniformBuffer);
+    const GLuint blockIndex = glGetUniformBlockIndex(data.overlayProgram, "BBoxData");
+    glUniformBlockBinding(data.overlayProgram, blockIndex, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+} // namespace AESDK_OpenGL

@@ -1,0 +1,4 @@
+# Sources and libraries of the Linux (EGL) context layer.
+set(AESDK_OPENGL_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/EGLContexts.cpp)
+find_library(CORVANE_EGL_LIBRARY EGL REQUIRED)
+set(AESDK_OPENGL_PLATFORM_LIBRARIES ${CORVANE_EGL_LIBRARY})

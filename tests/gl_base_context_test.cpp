@@ -1,0 +1,246 @@
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "AESDK_OpenGL.h"
+#include "BindingSlots.h"
+#include "gl_base_support.h"
+
+#include <glbinding/gl33core/gl.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <regex>
+#include <thread>
+#include <vector>
+
+using namespace gl33core;
+using namespace AESDK_OpenGL;
+
+namespace {
+
+EGLDisplay SurfacelessDisplay()
+{
+    const auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+void ReleaseCurrent()
+{
+    eglBindAPI(EGL_OPENGL_API);
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+// A context of the host's own, on the same display as ours.
+struct HostContext {
+    EGLDisplay display = SurfacelessDisplay();
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+    HostContext() { eglBindAPI(EGL_OPENGL_API); }
+    ~HostContext()
+    {
+        ReleaseCurrent();
+        eglDestroyContext(display, context);
+    }
+};
+
+const char *const kReport = "\nOpenGL Version:  [0-9]+\\.[0-9]+\n"
+                            "OpenGL Vendor:   [^\n]+\n"
+                            "OpenGL Renderer: [^\n]+\n"
+                            "OpenGL Revision: [0-9]+ \\(gl\\.xml\\)\n\n";
+
+} // namespace
+
+TEST(ContextStart, EachStartPrintsOneReportAndRecordsItsExtensions)
+{
+    SaveRestoreOGLContext guard;
+    ::testing::internal::CaptureStdout();
+    auto first = gl_base_test::StartRenderData();
+    const std::string firstOutput = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::CaptureStdout();
+    auto second = gl_base_test::StartRenderData();
+    const std::string secondOutput = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(std::regex_match(firstOutput, std::regex(kReport))) << firstOutput;
+    EXPECT_TRUE(std::regex_match(secondOutput, std::regex(kReport))) << secondOutput;
+    EXPECT_FALSE(first->glExtensions.empty());
+    EXPECT_EQ(first->glExtensions.count(gl::GLextension::GL_ARB_uniform_buffer_object), 1u);
+    EXPECT_NE(first->bindingContext, 0);
+    EXPECT_NE(first->bindingContext, second->bindingContext);
+    EXPECT_NE(first->bindingContext, gl_base_test::ProcessWideContext()->bindingContext);
+}
+
+TEST(ContextStart, RenderContextSharesObjectsWithTheProcessWideOne)
+{
+    SaveRestoreOGLContext guard;
+    auto first = gl_base_test::StartRenderData();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glFlush();
+
+    auto second = gl_base_test::StartRenderData();
+    EXPECT_EQ(glIsTexture(texture), GL_TRUE);
+    first->SetPluginContext();
+    glDeleteTextures(1, &texture);
+}
+
+TEST(ContextGuard, LeavesNoContextCurrentWhenNoneWas)
+{
+    ReleaseCurrent();
+    std::unique_ptr<AESDK_OpenGL_EffectRenderData> data;
+    {
+        SaveRestoreOGLContext guard;
+        data = gl_base_test::StartRenderData();
+        EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    }
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    {
+        SaveRestoreOGLContext guard;
+        data.reset(); // as at tear-down
+    }
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
+TEST(ContextGuard, RestoresTheHostsContextAndClientApi)
+{
+    HostContext host;
+    ASSERT_NE(host.context, EGL_NO_CONTEXT);
+    ASSERT_EQ(eglMakeCurrent(host.display, EGL_NO_SURFACE, EGL_NO_SURFACE, host.context), EGL_TRUE);
+    eglBindAPI(EGL_OPENGL_ES_API);
+    {
+        SaveRestoreOGLContext guard;
+        auto data = gl_base_test::StartRenderData();
+        EXPECT_NE(eglGetCurrentContext(), host.context);
+    }
+    EXPECT_EQ(eglQueryAPI(), static_cast<EGLenum>(EGL_OPENGL_ES_API));
+    eglBindAPI(EGL_OPENGL_API);
+    EXPECT_EQ(eglGetCurrentContext(), host.context);
+}
+
+TEST(RenderDataLifetime, ObjectsAreDeletedOnTheirOwnContext)
+{
+    SaveRestoreOGLContext guard;
+    auto data = gl_base_test::StartRenderData();
+    AESDK_OpenGL_InitResources(*data, 8, 8);
+    const GLuint textures[] = {data->outputTexture, data->keyMaskTexture};
+    const GLuint buffers[] = {data->quadVertexBuffer, data->boxUniformBuffer};
+    const GLuint programs[] = {data->overlayProgram, data->swizzleProgram};
+
+    // An unshared context with objects of its own under the same small names
+    // is current when the render data goes.
+    auto other = std::make_unique<AESDK_OpenGL_EffectCommonData>();
+    AESDK_OpenGL_Startup(*other, nullptr);
+    std::vector<GLuint> otherTextures(32);
+    glGenTextures(static_cast<GLsizei>(otherTextures.size()), otherTextures.data());
+    for (GLuint name : otherTextures)
+        glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    data.reset();
+
+    other->SetPluginContext();
+    for (GLuint name : otherTextures)
+        EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
+    gl_base_test::ProcessWideContext()->SetPluginContext();
+    for (GLuint name : textures)
+        EXPECT_EQ(glIsTexture(name), GL_FALSE) << name;
+    for (GLuint name : buffers)
+        EXPECT_EQ(glIsBuffer(name), GL_FALSE) << name;
+    for (GLuint name : programs)
+        EXPECT_EQ(glIsProgram(name), GL_FALSE) << name;
+}
+
+TEST(RenderDataLifetime, ContextCurrentOnAnotherThreadDeletesNothingElsewhere)
+{
+    SaveRestoreOGLContext guard;
+    auto data = gl_base_test::StartRenderData();
+    AESDK_OpenGL_InitResources(*data, 8, 8);
+    ReleaseCurrent();
+
+    std::promise<void> holding, finish;
+    std::thread holder([&] {
+        data->SetPluginContext();
+        holding.set_value();
+        finish.get_future().wait();
+        ReleaseCurrent();
+    });
+    holding.get_future().wait();
+
+    auto other = std::make_unique<AESDK_OpenGL_EffectCommonData>();
+    AESDK_OpenGL_Startup(*other, nullptr);
+    std::vector<GLuint> otherTextures(32);
+    glGenTextures(static_cast<GLsizei>(otherTextures.size()), otherTextures.data());
+    for (GLuint name : otherTextures)
+        glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    data.reset(); // its context cannot be made current here
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    finish.set_value();
+    holder.join();
+
+    other->SetPluginContext();
+    for (GLuint name : otherTextures)
+        EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
+}
+
+TEST(RenderDataLifetime, NeverStartedRenderDataReleasesNothing)
+{
+    SaveRestoreOGLContext guard;
+    auto data = gl_base_test::StartRenderData();
+    const EGLContext current = eglGetCurrentContext();
+    delete new AESDK_OpenGL_EffectRenderData;
+    EXPECT_EQ(eglGetCurrentContext(), current);
+}
+
+TEST(BindingSlots, RunningOutIsAPlatformFaultAndReleasedSlotsComeBack)
+{
+    std::vector<glbinding::ContextHandle> taken;
+    AESDK_OpenGL_Err code = AESDK_OpenGL_Err_None;
+    try {
+        for (;;)
+            taken.push_back(AcquireBindingSlot());
+    } catch (const AESDK_OpenGL_Fault &fault) {
+        code = fault.errorCode;
+    }
+    EXPECT_EQ(code, AESDK_OpenGL_Err_PlatformCall);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_LT(taken.size(), kBindingSlotCount); // the process-wide context holds one
+
+    ReleaseBindingSlot(taken.back());
+    EXPECT_EQ(AcquireBindingSlot(), taken.back());
+    for (auto handle : taken)
+        ReleaseBindingSlot(handle);
+}
+
+TEST(ContextStart, FailedStartLeavesTheObjectAsItWasAndCanBeRetried)
+{
+    SaveRestoreOGLContext guard;
+    std::vector<glbinding::ContextHandle> taken;
+    try {
+        for (;;)
+            taken.push_back(AcquireBindingSlot());
+    } catch (const AESDK_OpenGL_Fault &) {
+    }
+
+    AESDK_OpenGL_EffectRenderData data;
+    AESDK_OpenGL_Err code = AESDK_OpenGL_Err_None;
+    try {
+        AESDK_OpenGL_Startup(data, gl_base_test::ProcessWideContext().get());
+    } catch (const AESDK_OpenGL_Fault &fault) {
+        code = fault.errorCode;
+    }
+    EXPECT_EQ(code, AESDK_OpenGL_Err_PlatformCall);
+    EXPECT_EQ(data.eglContext, nullptr);
+    EXPECT_EQ(data.bindingContext, 0);
+    EXPECT_TRUE(data.glExtensions.empty());
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT); // the half-made context is gone
+
+    for (auto handle : taken)
+        ReleaseBindingSlot(handle);
+    AESDK_OpenGL_Startup(data, gl_base_test::ProcessWideContext().get());
+    EXPECT_NE(data.eglContext, nullptr);
+    EXPECT_NE(data.bindingContext, 0);
+}
