@@ -3,8 +3,34 @@
 
 #include "Corvane_Params.h"
 #include "Corvane_Strings.h"
+#include "Detection_GL.h"
+#include "Passes.h"
+#include "RenderValues.h"
+#include "Transfer.h"
+#include "Transfer_Atlas.h"
+
+#include "AESDK_OpenGL.h"
+
+#include <glbinding/gl/gl.h>
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+using namespace AESDK_OpenGL;
 
 namespace {
+
+// Process-wide state: the render data of each render thread, the lock that
+// guards that map, the process-wide context data that every render context
+// shares its objects with, and the thread indices.
+std::map<int32_t, std::shared_ptr<AESDK_OpenGL_EffectRenderData>> S_render_contexts;
+std::recursive_mutex S_mutex;
+std::shared_ptr<AESDK_OpenGL_EffectCommonData> S_DErova_EffectCommonData;
+std::atomic<int32_t> S_cnt{0};
+thread_local int32_t t_thread = -1;
 
 PF_Err About(PF_InData *in_data, PF_OutData *out_data, PF_ParamDef * /*params*/[],
              PF_LayerDef * /*output*/) {
@@ -24,7 +50,9 @@ PF_Err GlobalSetup(PF_InData * /*in_data*/, PF_OutData *out_data, PF_ParamDef * 
 
     PF_Err err = PF_Err_NONE;
     try {
-        // The process-wide OpenGL context is started here.
+        SaveRestoreOGLContext guard;
+        S_DErova_EffectCommonData = std::make_shared<AESDK_OpenGL_EffectCommonData>();
+        AESDK_OpenGL_Startup(*S_DErova_EffectCommonData, nullptr);
     } catch (PF_Err thrown) {
         err = thrown;
     } catch (...) {
@@ -37,7 +65,14 @@ PF_Err GlobalSetdown(PF_InData *in_data, PF_OutData *out_data, PF_ParamDef * /*p
                      PF_LayerDef * /*output*/) {
     PF_Err err = PF_Err_NONE;
     try {
-        // The render contexts and the process-wide context are released here.
+        SaveRestoreOGLContext guard;
+        {
+            // Each render data whose last holder this is releases its objects
+            // and its context on the way out.
+            std::lock_guard<std::recursive_mutex> lock(S_mutex);
+            S_render_contexts.clear();
+        }
+        S_DErova_EffectCommonData.reset();
         if (in_data->sequence_data) {
             in_data->utils->host_dispose_handle(in_data->sequence_data);
             out_data->sequence_data = nullptr;
@@ -50,14 +85,171 @@ PF_Err GlobalSetdown(PF_InData *in_data, PF_OutData *out_data, PF_ParamDef * /*p
     return err;
 }
 
-// Frame commands; the render pipeline plugs in here.
-PF_Err PreRender(PF_InData * /*in_data*/, PF_OutData * /*out_data*/, PF_PreRenderExtra * /*extra*/) {
-    return PF_Err_NONE;
+PF_Err PreRender(PF_InData *in_data, PF_OutData * /*out_data*/, PF_PreRenderExtra *extra) {
+    PF_RenderRequest request = extra->input->output_request;
+    PF_CheckoutResult checkout{};
+    PF_Err err = extra->cb->checkout_layer(in_data->effect_ref, PARAM_INPUT, 0, &request,
+                                           in_data->current_time, in_data->time_step,
+                                           in_data->time_scale, &checkout);
+    if (err == PF_Err_NONE) {
+        UnionLRect(&checkout.result_rect, &extra->output->result_rect);
+        UnionLRect(&checkout.max_result_rect, &extra->output->max_result_rect);
+    }
+    return err;
 }
 
-PF_Err SmartRender(PF_InData * /*in_data*/, PF_OutData * /*out_data*/,
-                   PF_SmartRenderExtra * /*extra*/) {
-    return PF_Err_NONE;
+// The calling thread's render data, made on its first render (or again after a
+// tear-down emptied the registry).
+std::shared_ptr<AESDK_OpenGL_EffectRenderData> GetCurrentRenderContext() {
+    std::lock_guard<std::recursive_mutex> lock(S_mutex);
+    if (t_thread == -1) t_thread = S_cnt.fetch_add(1);
+    auto found = S_render_contexts.find(t_thread);
+    if (found != S_render_contexts.end()) return found->second;
+    auto renderData = std::make_shared<AESDK_OpenGL_EffectRenderData>();
+    S_render_contexts[t_thread] = renderData;
+    return renderData;
+}
+
+// The frame's input texture, deleted while the render context is still current.
+class InputTexture {
+public:
+    InputTexture() = default;
+    ~InputTexture() {
+        if (name) gl::glDeleteTextures(1, &name);
+    }
+    InputTexture(const InputTexture &) = delete;
+    InputTexture &operator=(const InputTexture &) = delete;
+    gl::GLuint name = 0;
+};
+
+// Makes texture the render target and clears it to transparent black.
+void ClearTarget(AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture, int width, int height) {
+    AESDK_OpenGL_MakeReadyToRender(renderData, texture);
+    gl::glViewport(0, 0, width, height);
+    gl::glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+}
+
+void DrawOverlay(const corvane::RenderDataPtr &rd, int width, int height, gl::GLuint inputTexture,
+                 const corvane::RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                 const corvane::BoundingBox &boxes) {
+    corvane::RenderGL(rd, width, height, inputTexture, v.keyColor, v.threshold, showMask, v.blurStrength,
+                      multiplier16bit, boxes, alphaLayer, v.borderColor, v.borderThickness, v.fillColor,
+                      v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor, v.fontScale,
+                      v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
+                      v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor,
+                      v.lineOpacity, v.lineThickness, v.curvature, v.dashesEnabled, v.dashLength,
+                      v.dashGapLength, v.connectionType, v.arrowsEnabled, v.arrowSize, v.arrowAngle,
+                      v.arrowPosition, v.arrowsFilled);
+}
+
+// The OpenGL work of one frame, from the registry lookup to the read-back. Its
+// locals go in reverse order: the input texture first, then the box lists, then
+// the render data; the caller's guard restores the host's context last.
+void RenderFrameGL(PF_InData *in_data, const AEGP_SuiteHandler &suites, PF_WorldSuite2 *worldSuite,
+                   PF_EffectWorld *input, PF_EffectWorld *output, const corvane::RenderValues &v) {
+    const corvane::RenderDataPtr renderData = GetCurrentRenderContext();
+    if (!renderData->contextStarted) {
+        AESDK_OpenGL_Startup(*renderData, S_DErova_EffectCommonData.get());
+        renderData->contextStarted = true;
+    }
+    renderData->SetPluginContext();
+    const bool frameTerminator =
+        renderData->glExtensions.count(gl::GLextension::GL_GREMEDY_frame_terminator) != 0;
+
+    const int width = input->width;
+    const int height = input->height;
+    // The frame objects hold 16-bit sizes; a larger layer cannot be rendered.
+    if (width > 0xFFFF || height > 0xFFFF) throw PF_Err(PF_Err_OUT_OF_MEMORY);
+    AESDK_OpenGL_InitResources(*renderData, uint16_t(width), uint16_t(height));
+    if (renderData->digitAtlasTexture == 0) renderData->digitAtlasTexture = corvane::LoadFontTexture();
+
+    PF_PixelFormat format = PF_PixelFormat_INVALID;
+    if (PF_Err err = worldSuite->PF_GetPixelFormat(input, &format)) throw err;
+
+    InputTexture inputTexture;
+    size_t pixelSize = 0;
+    gl::GLenum pixelType = gl::GL_UNSIGNED_BYTE;
+    float multiplier16bit = 1.0f;
+    inputTexture.name = corvane::UploadTexture(suites, format, input, output, in_data, pixelSize,
+                                               pixelType, multiplier16bit);
+
+    ClearTarget(*renderData, renderData->outputTexture, width, height);
+
+    const corvane::BoundingBox noBoxes;
+    ClearTarget(*renderData, renderData->keyMaskTexture, width, height);
+    DrawOverlay(renderData, width, height, inputTexture.name, v, true, false, multiplier16bit, noBoxes);
+
+    const corvane::BoundingBox boxes =
+        corvane::CalculateBoundingBox(renderData->keyMaskTexture, width, height, v.samplingStep);
+
+    ClearTarget(*renderData, renderData->outputTexture, width, height);
+    DrawOverlay(renderData, width, height, inputTexture.name, v, v.showMask, v.alphaLayer,
+                multiplier16bit, boxes);
+
+    AESDK_OpenGL_MakeReadyToRender(*renderData, inputTexture.name);
+    gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+    corvane::SwizzleGL(renderData, width, height, renderData->outputTexture, multiplier16bit);
+
+    if (frameTerminator) gl::glFrameTerminatorGREMEDY();
+
+    corvane::DownloadTexture(renderData, suites, input, output, in_data, format, pixelSize, pixelType);
+    gl::glBindFramebuffer(gl::GL_FRAMEBUFFER, 0);
+    gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+}
+
+PF_Err SmartRender(PF_InData *in_data, PF_OutData *out_data, PF_SmartRenderExtra *extra) {
+    AEGP_SuiteHandler suites(in_data->pica_basicP);
+    PF_Err err = PF_Err_NONE;
+
+    // Every record starts all zero, so one never checked out is checked in as such.
+    PF_ParamDef params[PARAM_COUNT];
+    std::memset(params, 0, sizeof(params));
+    for (int index : corvane::kCheckoutOrder) {
+        if (err != PF_Err_NONE) break;
+        err = in_data->inter.checkout_param(in_data->effect_ref, index, in_data->current_time,
+                                            in_data->time_step, in_data->time_scale, &params[index]);
+    }
+
+    corvane::RenderValues values{};
+    if (err == PF_Err_NONE) values = corvane::TakeRenderValues(params);
+
+    PF_EffectWorld *input = nullptr;
+    PF_EffectWorld *output = nullptr;
+    PF_WorldSuite2 *worldSuite = nullptr;
+    if (err == PF_Err_NONE) err = extra->cb->checkout_layer_pixels(in_data->effect_ref, 0, &input);
+    if (err == PF_Err_NONE) err = extra->cb->checkout_output(in_data->effect_ref, &output);
+    if (err == PF_Err_NONE)
+        err = AEFX_AcquireSuite(in_data, out_data, kPFWorldSuite, kPFWorldSuiteVersion2,
+                                "Couldn't load suite.", reinterpret_cast<void **>(&worldSuite));
+
+    if (err == PF_Err_NONE) {
+        try {
+            SaveRestoreOGLContext guard;
+            RenderFrameGL(in_data, suites, worldSuite, input, output, values);
+        } catch (PF_Err thrown) {
+            err = thrown;
+        } catch (...) {
+            err = PF_Err_OUT_OF_MEMORY;
+        }
+        if (err == PF_Err_NONE) err = PF_ABORT(in_data);
+    }
+
+    if (worldSuite) {
+        PF_Err released = AEFX_ReleaseSuite(in_data, out_data, kPFWorldSuite, kPFWorldSuiteVersion2,
+                                            "Couldn't release suite.");
+        if (err == PF_Err_NONE) err = released;
+    }
+
+    auto keep = [&err](PF_Err next) {
+        if (err == PF_Err_NONE) err = next;
+    };
+    for (int index : corvane::kCheckinOrderFirst)
+        keep(in_data->inter.checkin_param(in_data->effect_ref, &params[index]));
+    keep(extra->cb->checkin_layer_pixels(in_data->effect_ref, 0));
+    for (int index : corvane::kCheckinOrderLast)
+        keep(in_data->inter.checkin_param(in_data->effect_ref, &params[index]));
+    return err;
 }
 
 } // namespace

@@ -35,7 +35,4 @@ void DownloadTexture(const std::shared_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectRend
                      PF_InData *in_data, PF_PixelFormat format, size_t pixelSize,
                      gl::GLenum pixelType);
 
-// The digit atlas as an 8-bit RGBA texture; 0 when the embedded image cannot be decoded.
-gl::GLuint LoadFontTexture();
-
 } // namespace corvane
