@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The whole test suite: installs what it needs, then builds and tests
+#   build/       the Linux build (EGL on llvmpipe) with every test and the macOS
+#                layer over the stand-in AppKit/CGL,
+#   build-asan/  the same under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   build-tsan/  the same under ThreadSanitizer,
+#   build-win/   the Windows cross build (Corvane.aex), tested under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+bash tools/install-deps.sh
+
+run_build() { # <dir> <cmake args...>
+  local dir=$1
+  shift
+  echo "== $dir"
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE wine
+}
+
+run_build build
+run_build build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCH=OFF
+run_build build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCH=OFF
+
+echo "== build-win"
+CORVANE_JOBS=$jobs sh tools/test-windows.sh build-win
