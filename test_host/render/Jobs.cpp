@@ -48,6 +48,8 @@ std::vector<Job> PlanJobs(const std::vector<std::string> &inputs, const std::str
         return jobs;
     }
     const fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+    if (fs::exists(parent, ec) && !fs::is_directory(parent, ec))
+        throw std::runtime_error("cannot write '" + output + "': '" + parent.string() + "' is not a folder");
     if (!fs::is_directory(parent, ec))
         throw std::runtime_error("cannot write '" + output + "': folder '" + parent.string() +
                                  "' does not exist");
