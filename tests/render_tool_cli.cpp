@@ -59,6 +59,8 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
     std::filesystem::create_directory(dir / "folder");
     const unsigned char px[] = {0, 255, 0};
     render_tool_test::WritePng8(dir / "a.png", 1, 1, 3, px);
+    corvane_render::WritePng(dir / "cut.png", render_tool_test::Pattern(64, 64, 8));
+    std::filesystem::resize_file(dir / "cut.png", 80); // the header survives, the pixels do not
     std::filesystem::create_directory(dir / "other");
     render_tool_test::WritePng8(dir / "other/a.png", 1, 1, 3, px);
     const struct {
@@ -75,6 +77,7 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
         {"-o x.png --threads two", "--threads must be a whole number from 1 to 1024, not 'two'"},
         {"missing.png -o x.png", "cannot read 'missing.png': No such file or directory"},
         {"notes.txt -o x.png", "'notes.txt' is not a PNG or JPEG image we can read"},
+        {"cut.png -o x.png", "'cut.png' is not a PNG or JPEG image we can read ("},
         {"folder -o x.png", "cannot read 'folder': it is a folder"},
         {"-o x.png --param bogus=1", "unknown parameter 'bogus' (see --help for the names)"},
         {"-o x.png --param threshold=150", "threshold=150: out of range 0 to 100"},

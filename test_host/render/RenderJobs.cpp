@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -103,6 +104,11 @@ void RenderJobs(const Options &options, const std::string &plugin_path, std::ost
                 std::lock_guard<std::mutex> lock(out_mutex);
                 out << "wrote " << job.output << " (" << written.width << "x" << written.height << ", "
                     << DepthText(options.depth) << " render, " << written.bits << "-bit PNG)\n";
+            } catch (const std::bad_alloc &) {
+                failure.Note(i, (job.input.empty() ? std::string("sample scene") : "'" + job.input + "'") +
+                                    ": not enough memory for the picture");
+            } catch (const std::length_error &) {
+                failure.Note(i, "'" + job.input + "': the picture is too large");
             } catch (const std::exception &e) {
                 failure.Note(i, e.what());
             }
