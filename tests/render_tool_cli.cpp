@@ -92,6 +92,8 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
         {"-o /proc/corvane-render-test.png", "cannot write '/proc/corvane-render-test.png': No such file or directory"},
         {"a.png a.png -o plain", "output 'plain' is a file, not a folder"},
         {"a.png other/a.png -o outs", "inputs 'a.png' and 'other/a.png' would both be written to a.png"},
+        {"a.png -o ./a.png", "output './a.png' would overwrite input 'a.png'"},
+        {"other/a.png -o other", "output 'other/a.png' would overwrite input 'other/a.png'"},
         {"-o x.png --plugin /no/such/plugin.so", "/no/such/plugin.so"},
         {"--describe a.png", "--describe takes no inputs, output or parameters"},
     };

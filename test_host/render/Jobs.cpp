@@ -25,9 +25,22 @@ void MakeFolder(const fs::path &folder) {
     if (ec) throw std::runtime_error("cannot make folder '" + folder.string() + "': " + ec.message());
 }
 
-} // namespace
+// Refuses a plan that would write over one of its own inputs.
+std::vector<Job> Checked(std::vector<Job> jobs, const std::vector<std::string> &inputs) {
+    for (const Job &job : jobs) {
+        std::error_code out_ec;
+        const fs::path out = fs::weakly_canonical(job.output, out_ec);
+        for (const std::string &input : inputs) {
+            std::error_code in_ec;
+            const fs::path in = fs::weakly_canonical(input, in_ec);
+            if (!out_ec && !in_ec && out == in)
+                throw std::runtime_error("output '" + job.output + "' would overwrite input '" + input + "'");
+        }
+    }
+    return jobs;
+}
 
-std::vector<Job> PlanJobs(const std::vector<std::string> &inputs, const std::string &output) {
+std::vector<Job> Plan(const std::vector<std::string> &inputs, const std::string &output) {
     if (output.empty()) throw std::runtime_error("no output given");
     std::error_code ec;
     const bool trailing_slash = output.back() == '/';
@@ -55,6 +68,12 @@ std::vector<Job> PlanJobs(const std::vector<std::string> &inputs, const std::str
                                  "' does not exist");
     jobs.push_back({inputs.empty() ? std::string() : inputs.front(), output});
     return jobs;
+}
+
+} // namespace
+
+std::vector<Job> PlanJobs(const std::vector<std::string> &inputs, const std::string &output) {
+    return Checked(Plan(inputs, output), inputs);
 }
 
 } // namespace corvane_render
