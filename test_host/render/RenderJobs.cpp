@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -28,7 +29,7 @@ std::vector<ParamSetting> Settings(const Options &options, const Session &sessio
     std::vector<std::string> texts;
     const bool key_given = std::any_of(options.params.begin(), options.params.end(), [](const std::string &t) {
         std::string name = SettingName(t);
-        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        for (char &c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
         return name == "key_color";
     });
     if (options.inputs.empty() && !key_given) texts.push_back(std::string("key_color=") + kSampleKeyColor);
