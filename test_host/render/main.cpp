@@ -1,6 +1,7 @@
 // corvane-render: drives the Corvane plug-in through the test host.
 #include "Describe.h"
 #include "Options.h"
+#include "RenderJobs.h"
 
 #include <unistd.h>
 
@@ -32,11 +33,16 @@ int main(int argc, char **argv) {
         std::cout << corvane_render::UsageText();
         return 0;
     }
+    const std::string plugin = options.plugin.empty() ? PluginNextToExecutable() : options.plugin;
     try {
-        corvane_test::TestHost host(options.plugin.empty() ? PluginNextToExecutable() : options.plugin);
-        const corvane_render::Description d = corvane_render::Describe(host);
-        if (options.json) corvane_render::PrintJson(d, std::cout);
-        else corvane_render::PrintText(d, std::cout);
+        if (options.describe) {
+            corvane_test::TestHost host(plugin);
+            const corvane_render::Description d = corvane_render::Describe(host);
+            if (options.json) corvane_render::PrintJson(d, std::cout);
+            else corvane_render::PrintText(d, std::cout);
+        } else {
+            corvane_render::RenderJobs(options, plugin, std::cout);
+        }
     } catch (const std::exception &e) {
         std::cerr << "corvane-render: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,18 @@
+# Writes <out> with one {PARAM_X, "x"} entry per index name of the effect's enum
+# in <header>, so the command line's names follow the effect's own table.
+function(corvane_param_name_table header out)
+  file(STRINGS ${header} lines REGEX "^[ \t]*PARAM_[A-Z0-9_]+")
+  set(body "constexpr ParamName kParamNames[] = {\n")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "PARAM_[A-Z0-9_]+" id "${line}")
+    if(id STREQUAL "PARAM_COUNT")
+      continue()
+    endif()
+    string(SUBSTRING ${id} 6 -1 name)
+    string(TOLOWER ${name} name)
+    string(APPEND body "    {${id}, \"${name}\"},\n")
+  endforeach()
+  string(APPEND body "};\n")
+  file(CONFIGURE OUTPUT ${out} CONTENT "${body}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+endfunction()
