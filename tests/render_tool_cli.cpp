@@ -168,7 +168,10 @@ TEST(RenderToolCli, SeveralInputsOnSeveralThreadsGiveOneOutputEach) {
     size_t files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(dir / "out/frames")) files += entry.is_regular_file();
     EXPECT_EQ(files, 8u);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 8);
+    // One "wrote" line a frame; the OpenGL start-up reports share standard output.
+    size_t wrote = 0;
+    for (size_t at = run.out.find("wrote "); at != std::string::npos; at = run.out.find("wrote ", at + 1)) ++wrote;
+    EXPECT_EQ(wrote, 8u);
 }
 
 } // namespace
