@@ -3,6 +3,7 @@
 // context; render contexts are OpenGL 3.3 contexts joined to its objects with
 // wglShareLists. Context switches never flush.
 #include "AESDK_OpenGL.h"
+#include "AESDK_OpenGL_Internal.h"
 
 #include "BindingSlots.h"
 #include "HiddenWindowRelease.h"
@@ -193,8 +194,6 @@ void releaseFailedStart(AESDK_OpenGL_EffectCommonData &data)
 }
 
 } // namespace
-
-AESDK_OpenGL_EffectCommonData::AESDK_OpenGL_EffectCommonData() = default;
 
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 {
