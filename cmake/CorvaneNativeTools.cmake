@@ -5,7 +5,7 @@
 include_guard(GLOBAL)
 include(ExternalProject)
 
-set(CORVANE_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
+set(CORVANE_NATIVE_DIR ${CMAKE_BINARY_DIR}/native CACHE INTERNAL "Native helper build")
 set(CORVANE_NATIVE_JOBS 4 CACHE STRING "Parallel jobs of the native helper build")
 set(_corvane_native_targets --target pipl_gen)
 set(_corvane_native_tests OFF)
@@ -27,5 +27,5 @@ ExternalProject_Add(corvane_native
   BUILD_ALWAYS TRUE
   BUILD_BYPRODUCTS ${CORVANE_NATIVE_DIR}/tools/pipl_gen)
 
-set(CORVANE_NATIVE_PIPL_GEN ${CORVANE_NATIVE_DIR}/tools/pipl_gen)
-set(CORVANE_NATIVE_PLUGIN ${CORVANE_NATIVE_DIR}/bin/Corvane.so)
+set(CORVANE_NATIVE_PIPL_GEN ${CORVANE_NATIVE_DIR}/tools/pipl_gen CACHE INTERNAL "")
+set(CORVANE_NATIVE_PLUGIN ${CORVANE_NATIVE_DIR}/bin/Corvane.so CACHE INTERNAL "")
