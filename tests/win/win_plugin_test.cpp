@@ -71,6 +71,19 @@ TEST(PluginResource, PiplResourceAgreesWithWhatThePluginAnnounces) {
     pipl_test::ExpectListAgreesWithPlugin(pipl_test::Decode(bytes), host);
 }
 
+// The numbers of the plug-in's window classes registered now (they belong
+// to the executable's instance).
+std::vector<int> RegisteredWindowClasses() {
+    std::vector<int> numbers;
+    for (int n = 0; n < 256; ++n) {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        const std::string name = "AESDK_OpenGL_Win_Class" + std::to_string(n);
+        if (GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &windowClass)) numbers.push_back(n);
+    }
+    return numbers;
+}
+
 // Set-up, the whole frame set on one thread as the reference, the same on
 // several threads at once, set-down; all twice, as a host that unloads the
 // effect's globals and sets them up again.
@@ -79,11 +92,14 @@ TEST(PluginLifecycle, RendersOnSeveralThreadsAtOnceAtEveryDepth) {
     ASSERT_EQ(host.Announce(), PF_Err_NONE);
     const std::vector<corvane_frames::FrameCase> cases = corvane_frames::AllFrameCases();
 
+    int highestClass = -1;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RenderCall setup(host);
         ASSERT_EQ(host.GlobalSetup(setup), PF_Err_NONE);
         ASSERT_EQ(host.ParamsSetup(setup), PF_Err_NONE);
+        // Only the process-wide context's class, numbered after every earlier one.
+        EXPECT_EQ(RegisteredWindowClasses(), std::vector<int>{highestClass + 1});
 
         std::vector<std::vector<uint8_t>> reference;
         for (const auto &frame : cases) {
@@ -116,8 +132,14 @@ TEST(PluginLifecycle, RendersOnSeveralThreadsAtOnceAtEveryDepth) {
             }
         }
 
+        const std::vector<int> classes = RegisteredWindowClasses();
+        // The process-wide context's, the main thread's and each render thread's.
+        EXPECT_EQ(classes.size(), size_t(2 + kThreads));
+        if (!classes.empty()) highestClass = classes.back();
+
         RenderCall setdown(host);
         EXPECT_EQ(host.GlobalSetdown(setdown), PF_Err_NONE);
+        EXPECT_EQ(RegisteredWindowClasses(), std::vector<int>{});
     }
 }
 
