@@ -214,6 +214,13 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 
 void AESDK_OpenGL_EffectCommonData::SetPluginContext()
 {
+    if (!wglContext) {
+        // Never started: nothing of this object can be current, and slot 0
+        // would make the binding library register a context of its own.
+        return;
+    }
+    // On failure WGL leaves no context current, so this object's commands
+    // (its deletions) reach no other context.
     wglMakeCurrent(windowDC, wglContext);
     glbinding::Binding::useContext(bindingContext);
 }
