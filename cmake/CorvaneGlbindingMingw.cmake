@@ -13,3 +13,5 @@ endif()
 find_package(glbinding CONFIG REQUIRED
              PATHS ${CORVANE_GLBINDING_MINGW_DIR}/cmake
              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# Seen by every directory of the build, as the system package's target is.
+set_target_properties(glbinding::glbinding PROPERTIES IMPORTED_GLOBAL TRUE)

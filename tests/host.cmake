@@ -1,4 +1,5 @@
 add_executable(corvane_host_interface_tests
+  PiPL_Checks.cpp
   PiPL_Decode.cpp
   test_about.cpp
   test_announcement.cpp

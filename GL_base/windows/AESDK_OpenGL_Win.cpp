@@ -3,6 +3,7 @@
 // context; render contexts are OpenGL 3.3 contexts joined to its objects with
 // wglShareLists. Context switches never flush.
 #include "AESDK_OpenGL.h"
+#include "AESDK_OpenGL_Internal.h"
 
 #include "BindingSlots.h"
 #include "HiddenWindowRelease.h"
@@ -194,8 +195,6 @@ void releaseFailedStart(AESDK_OpenGL_EffectCommonData &data)
 
 } // namespace
 
-AESDK_OpenGL_EffectCommonData::AESDK_OpenGL_EffectCommonData() = default;
-
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 {
     if (wglContext) {
@@ -215,6 +214,13 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 
 void AESDK_OpenGL_EffectCommonData::SetPluginContext()
 {
+    if (!wglContext) {
+        // Never started: nothing of this object can be current, and slot 0
+        // would make the binding library register a context of its own.
+        return;
+    }
+    // On failure WGL leaves no context current, so this object's commands
+    // (its deletions) reach no other context.
     wglMakeCurrent(windowDC, wglContext);
     glbinding::Binding::useContext(bindingContext);
 }

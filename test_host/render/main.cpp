@@ -1,26 +1,14 @@
 // corvane-render: drives the Corvane plug-in through the test host.
 #include "Describe.h"
 #include "Options.h"
+#include "PluginPath.h"
 #include "RenderJobs.h"
-
-#include <unistd.h>
 
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-std::string PluginNextToExecutable() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return "Corvane.so";
-    std::string exe(path, size_t(n));
-    const size_t slash = exe.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Corvane.so";
-}
-
-} // namespace
+using corvane_render::PluginNextToExecutable;
 
 int main(int argc, char **argv) {
     corvane_render::Options options;

@@ -1,6 +1,6 @@
-// A minimal check runner for the Windows test programs (no GoogleTest build for
-// mingw in Debian): CHECK records a failure and goes on; each test program
-// ends with checkSummary(), which prints "N passed, N failed".
+// A minimal check runner for the Windows context layer's test programs:
+// CHECK records a failure and goes on; each test program ends with
+// checkSummary(), which prints "N passed, N failed".
 #pragma once
 
 #include <atomic>

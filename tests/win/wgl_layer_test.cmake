@@ -5,27 +5,11 @@ include(${CMAKE_SOURCE_DIR}/cmake/CorvaneGlbindingMingw.cmake)
 enable_testing()
 
 set(CORVANE_WIN_TEST_DIR ${CMAKE_SOURCE_DIR}/tests/win)
-set(AESDK_OPENGL_PLATFORM_SOURCES)
-set(AESDK_OPENGL_PLATFORM_LIBRARIES)
-include(${CMAKE_SOURCE_DIR}/GL_base/windows/sources.cmake)
 
-# The portable OpenGL layer sources, or stand-ins while they are not here.
-if(EXISTS ${CMAKE_SOURCE_DIR}/GL_base/BindingSlots.h)
-  file(GLOB CORVANE_WIN_TEST_PORTABLE_SOURCES ${CMAKE_SOURCE_DIR}/GL_base/*.cpp)
-  set(CORVANE_WIN_TEST_PORTABLE_INCLUDES)
-else()
-  set(CORVANE_WIN_TEST_PORTABLE_SOURCES ${CORVANE_WIN_TEST_DIR}/standin/gl_base_standin.cpp)
-  set(CORVANE_WIN_TEST_PORTABLE_INCLUDES ${CORVANE_WIN_TEST_DIR}/standin)
-endif()
-
-add_library(corvane_wgl_layer_for_tests STATIC
-  ${AESDK_OPENGL_PLATFORM_SOURCES} ${CORVANE_WIN_TEST_PORTABLE_SOURCES})
-target_include_directories(corvane_wgl_layer_for_tests PUBLIC
-  ${CMAKE_SOURCE_DIR}/GL_base ${CMAKE_SOURCE_DIR}/GL_base/windows ${CORVANE_WIN_TEST_PORTABLE_INCLUDES})
-target_link_libraries(corvane_wgl_layer_for_tests PUBLIC glbinding::glbinding ${AESDK_OPENGL_PLATFORM_LIBRARIES})
-if(TARGET host_interface)
-  target_link_libraries(corvane_wgl_layer_for_tests PUBLIC host_interface)
-endif()
+# The layer itself, with the program texts it builds.
+add_library(corvane_wgl_layer_for_tests INTERFACE)
+target_link_libraries(corvane_wgl_layer_for_tests INTERFACE GL_base_windows)
+target_sources(corvane_wgl_layer_for_tests INTERFACE $<TARGET_OBJECTS:corvane_shaders>)
 
 add_executable(wgl_layer_test ${CORVANE_WIN_TEST_DIR}/wgl_layer_test.cpp)
 target_link_libraries(wgl_layer_test PRIVATE corvane_wgl_layer_for_tests)
@@ -48,3 +32,4 @@ foreach(import wglGetProcAddress wglShareLists wglCreateContext wglDeleteContext
   target_link_options(wgl_fault_test PRIVATE -Wl,--wrap=__imp_${import})
 endforeach()
 corvane_add_wine_test(wgl_fault_test)
+include(${CMAKE_CURRENT_LIST_DIR}/plugin_tests.cmake)

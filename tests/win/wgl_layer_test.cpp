@@ -181,6 +181,16 @@ int main()
     }
     CHECK(isCurrent(nullptr, nullptr));
 
+    // A never started object changes nothing: what was current stays current.
+    {
+        SaveRestoreOGLContext guard;
+        common->SetPluginContext();
+        ContextData neverStarted;
+        neverStarted.SetPluginContext();
+        CHECK(isCurrent(common->windowDC, common->wglContext));
+        CHECK(glIsTexture(texture) == GL_TRUE);
+    }
+
     // The guard puts back what was current when it was made.
     {
         OtherWindow other;
