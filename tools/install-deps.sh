@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglbinding-dev libstb-dev libfreetype-dev zlib1g-dev fonts-liberation
   libegl-dev libegl-mesa0 libgl1-mesa-dri libgl-dev glslang-tools
-  g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth dpkg-dev
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth dpkg-dev
   gobjc++ libgnustep-base-dev gnustep-base-common
 )
 missing=()

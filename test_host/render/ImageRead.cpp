@@ -1,11 +1,6 @@
 #include "ImageRead.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO_FAILURE_REASON_PRINT
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include <cerrno>
 #include <cstdio>
