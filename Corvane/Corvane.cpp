@@ -236,7 +236,10 @@ PF_Err SmartRender(PF_InData *in_data, PF_OutData *out_data, PF_SmartRenderExtra
     }
 
     if (worldSuite) {
-        PF_Err released = AEFX_ReleaseSuite(in_data, out_data, kPFWorldSuite, kPFWorldSuiteVersion2,
+        // A failed release is reported only when nothing failed before it, so
+        // the message shown never belongs to another error than the one returned.
+        PF_Err released = AEFX_ReleaseSuite(in_data, err == PF_Err_NONE ? out_data : nullptr,
+                                            kPFWorldSuite, kPFWorldSuiteVersion2,
                                             "Couldn't release suite.");
         if (err == PF_Err_NONE) err = released;
     }
