@@ -169,3 +169,27 @@ TEST_F(PipelineTest, LargerOutputKeepsWhatLiesBeyondTheFrame) {
         }
     }
 }
+
+// The frame objects hold 16-bit sizes: a wider layer is refused as out of
+// memory before anything is drawn or written.
+TEST_F(PipelineTest, LayerWiderThan65535IsRefused) {
+    auto call = Frame(65536, 1, Depth::Bits8);
+    EXPECT_EQ(host.SmartRender(*call), PF_Err_OUT_OF_MEMORY);
+    EXPECT_TRUE(AllBytes(*call->output(), kOutputFill));
+    EXPECT_EQ(host.LiveHandles(), 0);
+    auto next = Frame(16, 8, Depth::Bits8);
+    ASSERT_EQ(host.SmartRender(*next), PF_Err_NONE);
+    EXPECT_TRUE(SamePixels(*next->output(), *next->input(), 16, 8));
+}
+
+// A layer without pixels cannot make a complete render target; whatever the
+// driver says of it, the frame ends cleanly and the next one works.
+TEST_F(PipelineTest, EmptyLayerEndsCleanlyAndTheNextFrameWorks) {
+    auto call = Frame(0, 0, Depth::Bits8);
+    const PF_Err err = host.SmartRender(*call);
+    EXPECT_TRUE(err == PF_Err_NONE || err == PF_Err_OUT_OF_MEMORY) << err;
+    EXPECT_EQ(host.LiveHandles(), 0);
+    auto next = Frame(16, 8, Depth::Bits8);
+    ASSERT_EQ(host.SmartRender(*next), PF_Err_NONE);
+    EXPECT_TRUE(SamePixels(*next->output(), *next->input(), 16, 8));
+}
