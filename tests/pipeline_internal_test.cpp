@@ -116,6 +116,44 @@ TEST(DetectionQuality, PopupValuesGiveTheirSteps) {
     for (auto [value, step] : table) EXPECT_EQ(corvane::DetectionQualityStep(value), step) << value;
 }
 
+// The step reaches the render values from the checked-out popup record.
+TEST(DetectionQuality, RenderValuesCarryTheStep) {
+    for (auto [value, step] : {std::pair<PF_ParamValue, int>{1, 2}, {6, 64}, {9, 8}}) {
+        PF_ParamDef params[PARAM_COUNT];
+        std::memset(params, 0, sizeof params);
+        params[PARAM_DETECTION_QUALITY].u.pd.value = value;
+        EXPECT_EQ(corvane::TakeRenderValues(params).samplingStep, step) << value;
+    }
+}
+
+// Colours as given, sliders narrowed, any nonzero checkbox on, popups less one
+// without clamping.
+TEST(RenderValues, TakenAsTheirKindsSay) {
+    PF_ParamDef params[PARAM_COUNT];
+    std::memset(params, 0, sizeof params);
+    params[PARAM_KEY_COLOR].u.cd.value = {12, 34, 56, 78};
+    params[PARAM_THRESHOLD].u.fs_d.value = 0.1;
+    params[PARAM_SHOW_MASK].u.bd.value = 7;
+    params[PARAM_ALPHA_LAYER].u.bd.value = 0;
+    params[PARAM_MARKER_TYPE].u.pd.value = 0;
+    params[PARAM_CONNECTION_TYPE].u.pd.value = 9;
+    params[PARAM_LINE_COLOR].u.cd.value = {1, 2, 3, 4};
+    params[PARAM_LINE_OPACITY].u.fs_d.value = 0.25;
+    const corvane::RenderValues v = corvane::TakeRenderValues(params);
+    EXPECT_EQ(v.keyColor.alpha, 12);
+    EXPECT_EQ(v.keyColor.red, 34);
+    EXPECT_EQ(v.keyColor.green, 56);
+    EXPECT_EQ(v.keyColor.blue, 78);
+    EXPECT_EQ(v.threshold, 0.1f);
+    EXPECT_TRUE(v.showMask);
+    EXPECT_FALSE(v.alphaLayer);
+    EXPECT_EQ(v.markerType, -1);
+    EXPECT_EQ(v.connectionType, 8);
+    EXPECT_EQ(v.lineColor.blue, 4);
+    EXPECT_EQ(v.lineOpacity, 0.25f);
+    EXPECT_EQ(v.samplingStep, 8); // popup 0 is no choice
+}
+
 // ---- registry ----
 
 TEST_F(InternalTest, ThreadsGetIndicesInTheOrderOfTheirFirstLookup) {
