@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +24,7 @@ constexpr uint8_t kPaddingFill = 0xEE; // the input's row padding
 // Opaque pixels of varied colour, at the depth's own scale (16-bit white is
 // 32768); the row padding holds kPaddingFill.
 inline void FillOpaque(World &w, unsigned seed) {
-    std::memset(w.bytes().data(), kPaddingFill, w.bytes().size());
+    std::fill(w.bytes().begin(), w.bytes().end(), kPaddingFill);
     uint32_t s = seed * 2654435761u + 1;
     auto next = [&s] {
         s = s * 1664525u + 1013904223u;
@@ -49,7 +50,7 @@ inline void FillOpaque(World &w, unsigned seed) {
 
 inline std::shared_ptr<World> OutputWorld(A_long width, A_long height, Depth depth, A_long padding = 16) {
     auto w = std::make_shared<World>(width, height, depth, padding);
-    std::memset(w->bytes().data(), kOutputFill, w->bytes().size());
+    std::fill(w->bytes().begin(), w->bytes().end(), kOutputFill);
     return w;
 }
 
