@@ -167,6 +167,9 @@ void RenderFrameGL(PF_InData *in_data, const AEGP_SuiteHandler &suites, PF_World
     PF_PixelFormat format = PF_PixelFormat_INVALID;
     if (PF_Err err = worldSuite->PF_GetPixelFormat(input, &format)) throw err;
 
+    // Declared before the input texture so that the texture goes first.
+    const corvane::BoundingBox noBoxes;
+    corvane::BoundingBox boxes;
     InputTexture inputTexture;
     size_t pixelSize = 0;
     gl::GLenum pixelType = gl::GL_UNSIGNED_BYTE;
@@ -176,12 +179,10 @@ void RenderFrameGL(PF_InData *in_data, const AEGP_SuiteHandler &suites, PF_World
 
     ClearTarget(*renderData, renderData->outputTexture, width, height);
 
-    const corvane::BoundingBox noBoxes;
     ClearTarget(*renderData, renderData->keyMaskTexture, width, height);
     DrawOverlay(renderData, width, height, inputTexture.name, v, true, false, multiplier16bit, noBoxes);
 
-    const corvane::BoundingBox boxes =
-        corvane::CalculateBoundingBox(renderData->keyMaskTexture, width, height, v.samplingStep);
+    boxes = corvane::CalculateBoundingBox(renderData->keyMaskTexture, width, height, v.samplingStep);
 
     ClearTarget(*renderData, renderData->outputTexture, width, height);
     DrawOverlay(renderData, width, height, inputTexture.name, v, v.showMask, v.alphaLayer,
@@ -236,7 +237,10 @@ PF_Err SmartRender(PF_InData *in_data, PF_OutData *out_data, PF_SmartRenderExtra
     }
 
     if (worldSuite) {
-        PF_Err released = AEFX_ReleaseSuite(in_data, out_data, kPFWorldSuite, kPFWorldSuiteVersion2,
+        // A failed release is reported only when nothing failed before it, so
+        // the message shown never belongs to another error than the one returned.
+        PF_Err released = AEFX_ReleaseSuite(in_data, err == PF_Err_NONE ? out_data : nullptr,
+                                            kPFWorldSuite, kPFWorldSuiteVersion2,
                                             "Couldn't release suite.");
         if (err == PF_Err_NONE) err = released;
     }

@@ -98,15 +98,23 @@ void IterateFloat(const AEGP_SuiteHandler &suites, PF_InData *in_data, PF_Effect
 
 } // namespace
 
+namespace {
+// A host may iterate over an output world larger than the input; the buffer
+// holds only the input's pixels.
+bool InBuffer(const FloatCopyRefcon &r, A_long x, A_long y) {
+    return x >= 0 && y >= 0 && x < r.world->width && y < r.world->height;
+}
+} // namespace
+
 PF_Err CopyPixelFloatIn(void *refcon, A_long x, A_long y, PF_PixelFloat *in, PF_PixelFloat * /*out*/) {
     auto *r = static_cast<FloatCopyRefcon *>(refcon);
-    r->buffer[int64_t(y) * r->world->width + x] = *in;
+    if (InBuffer(*r, x, y)) r->buffer[int64_t(y) * r->world->width + x] = *in;
     return PF_Err_NONE;
 }
 
 PF_Err CopyPixelFloatOut(void *refcon, A_long x, A_long y, PF_PixelFloat * /*in*/, PF_PixelFloat *out) {
     auto *r = static_cast<FloatCopyRefcon *>(refcon);
-    *out = r->buffer[int64_t(y) * r->world->width + x];
+    if (InBuffer(*r, x, y)) *out = r->buffer[int64_t(y) * r->world->width + x];
     return PF_Err_NONE;
 }
 

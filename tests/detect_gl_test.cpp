@@ -1,21 +1,18 @@
-// Detection's read-back and the atlas texture on a real OpenGL context
-// (headless EGL, Mesa), made here until the plug-in's own context layer is
-// available to tests.
-#define EGL_NO_X11
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
+// Detection's read-back and the atlas texture on a real OpenGL context: a
+// render data started through the plug-in's own context layer (headless EGL,
+// Mesa), sharing a process-wide context as the effect's render threads do.
+#include "AESDK_OpenGL.h"
 #include "DigitAtlasData.h"
 #include "Detection_GL.h"
 #include "Transfer_Atlas.h"
 
-#include <glbinding/Binding.h>
 #include <glbinding/gl/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace gl;
@@ -25,42 +22,30 @@ namespace {
 class GLContext : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay == nullptr)
-            return;
-        display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, &major, &minor) || !eglBindAPI(EGL_OPENGL_API))
-            return;
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1)
-            return;
-        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-        context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-        if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
-            return;
-        glbinding::Binding::initialize(reinterpret_cast<glbinding::ContextHandle>(context_), true, true);
-        ready_ = true;
+        try {
+            processWide_ = std::make_shared<AESDK_OpenGL::AESDK_OpenGL_EffectCommonData>();
+            AESDK_OpenGL::AESDK_OpenGL_Startup(*processWide_, nullptr);
+            renderData_ = std::make_unique<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData>();
+            AESDK_OpenGL::AESDK_OpenGL_Startup(*renderData_, processWide_.get());
+            renderData_->contextStarted = true;
+            ready_ = true;
+        } catch (const AESDK_OpenGL::AESDK_OpenGL_Fault &) {
+            renderData_.reset();
+            processWide_.reset();
+        }
     }
 
     static void TearDownTestSuite() {
-        // The display stays initialised: terminating it unloads the driver,
-        // whose once-only allocations would then read as leaks.
-        if (context_ != EGL_NO_CONTEXT) {
-            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(display_, context_);
-        }
+        renderData_.reset();
+        processWide_.reset();
+        ready_ = false;
     }
 
     void SetUp() override {
         if (!ready_) {
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         }
+        renderData_->SetPluginContext();
         ASSERT_EQ(glGetError(), GL_NO_ERROR);
     }
 
@@ -95,8 +80,8 @@ protected:
         return name;
     }
 
-    static inline EGLDisplay display_ = EGL_NO_DISPLAY;
-    static inline EGLContext context_ = EGL_NO_CONTEXT;
+    static inline std::shared_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectCommonData> processWide_;
+    static inline std::unique_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData> renderData_;
     static inline bool ready_ = false;
     std::vector<GLuint> textures_;
 };

@@ -167,6 +167,14 @@ TestHost::TestHost(const std::string &plugin_path) {
     FillSuiteTables(faults_, tables_);
 }
 
+TestHost::TestHost(PF_PluginDataEntryFunction2Ptr announce, PF_EffectMainPtr effect_main)
+    : announce_(announce), effect_main_(effect_main) {
+    TestHost *none = nullptr;
+    if (!g_active.compare_exchange_strong(none, this))
+        throw std::logic_error("another test host is alive in this process");
+    FillSuiteTables(faults_, tables_);
+}
+
 TestHost::~TestHost() {
     library_.reset();
     g_active = nullptr;

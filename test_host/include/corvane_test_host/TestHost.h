@@ -167,6 +167,8 @@ struct SuiteTables {
 class TestHost {
 public:
     explicit TestHost(const std::string &plugin_path);
+    // A host for entry points linked into the test itself.
+    TestHost(PF_PluginDataEntryFunction2Ptr announce, PF_EffectMainPtr effect_main);
     ~TestHost();
     TestHost(const TestHost &) = delete;
     TestHost &operator=(const TestHost &) = delete;

@@ -1,0 +1,442 @@
+// The effect's own source compiled into the test, so that its file-local
+// registry, handlers and transfer functions can be watched from inside while
+// the test host serves it.
+#include "../Corvane/Corvane.cpp"
+
+#include "pipeline_support.h"
+
+#include <glbinding/gl/gl.h>
+
+#include <condition_variable>
+#include <functional>
+#include <thread>
+
+using namespace pipeline_test;
+
+namespace {
+
+// One thread that runs the given jobs one at a time, so that a test can come
+// back to the same host thread between steps.
+class Worker {
+public:
+    Worker() : thread_([this] { Loop(); }) {}
+    ~Worker() {
+        Run(nullptr);
+        thread_.join();
+    }
+    // Runs job on the worker and waits for it; null ends the worker.
+    void Run(std::function<void()> job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = std::move(job);
+        pending_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !pending_; });
+    }
+
+private:
+    void Loop() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return pending_; });
+            std::function<void()> job = std::move(job_);
+            const bool stop = !job;
+            if (job) job();
+            pending_ = false;
+            changed_.notify_all();
+            if (stop) return;
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> job_;
+    bool pending_ = false;
+    std::thread thread_;
+};
+
+// The host over the entry points compiled into this test.
+class InternalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderCall params(host);
+        ASSERT_EQ(host.ParamsSetup(params), PF_Err_NONE);
+        instance = std::make_unique<Instance>(host);
+        instance->SetCheckbox(PARAM_SHOW_MASK, false);
+        instance->SetCheckbox(PARAM_ALPHA_LAYER, false);
+    }
+    void TearDown() override { EXPECT_EQ(SetDownEffect(), PF_Err_NONE); }
+
+    PF_Err SetUpEffect() {
+        RenderCall call(host);
+        return host.GlobalSetup(call);
+    }
+    PF_Err SetDownEffect() {
+        RenderCall call(host);
+        return host.GlobalSetdown(call);
+    }
+    std::unique_ptr<RenderCall> Frame(A_long width, A_long height, Depth depth, unsigned seed = 1) {
+        auto call = std::make_unique<RenderCall>(host, instance.get());
+        auto input = std::make_shared<World>(width, height, depth, 32);
+        FillOpaque(*input, seed);
+        call->SetInput(input);
+        call->SetOutput(OutputWorld(width, height, depth));
+        return call;
+    }
+    PF_Err Render(A_long width = 32, A_long height = 24, Depth depth = Depth::Bits8) {
+        auto call = Frame(width, height, depth);
+        return host.SmartRender(*call);
+    }
+    void FailNext(HostCall which, long k, PF_Err code) {
+        host.faults().FailCall(which, host.faults().Calls(which) + k, code);
+    }
+
+    TestHost host{&PluginDataEntryFunction2, &EffectMain};
+    std::unique_ptr<Instance> instance;
+};
+
+int StartupReports(const std::string &out) {
+    int n = 0;
+    for (size_t at = out.find("OpenGL Version:"); at != std::string::npos; at = out.find("OpenGL Version:", at + 1))
+        ++n;
+    return n;
+}
+
+// Textures in the object space of the calling thread's current context.
+int LiveTextures() {
+    int n = 0;
+    for (gl::GLuint name = 1; name < 256; ++name)
+        if (gl::glIsTexture(name) == gl::GL_TRUE) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(DetectionQuality, PopupValuesGiveTheirSteps) {
+    const std::pair<PF_ParamValue, int> table[] = {{1, 2},  {2, 4}, {3, 8},  {4, 16},      {5, 32},
+                                                   {6, 64}, {0, 8}, {7, 8}, {-1, 8}, {1000, 8}};
+    for (auto [value, step] : table) EXPECT_EQ(corvane::DetectionQualityStep(value), step) << value;
+}
+
+// The step reaches the render values from the checked-out popup record.
+TEST(DetectionQuality, RenderValuesCarryTheStep) {
+    for (auto [value, step] : {std::pair<PF_ParamValue, int>{1, 2}, {6, 64}, {9, 8}}) {
+        PF_ParamDef params[PARAM_COUNT];
+        std::memset(params, 0, sizeof params);
+        params[PARAM_DETECTION_QUALITY].u.pd.value = value;
+        EXPECT_EQ(corvane::TakeRenderValues(params).samplingStep, step) << value;
+    }
+}
+
+// Colours as given, sliders narrowed, any nonzero checkbox on, popups less one
+// without clamping.
+TEST(RenderValues, TakenAsTheirKindsSay) {
+    PF_ParamDef params[PARAM_COUNT];
+    std::memset(params, 0, sizeof params);
+    params[PARAM_KEY_COLOR].u.cd.value = {12, 34, 56, 78};
+    params[PARAM_THRESHOLD].u.fs_d.value = 0.1;
+    params[PARAM_SHOW_MASK].u.bd.value = 7;
+    params[PARAM_ALPHA_LAYER].u.bd.value = 0;
+    params[PARAM_MARKER_TYPE].u.pd.value = 0;
+    params[PARAM_CONNECTION_TYPE].u.pd.value = 9;
+    params[PARAM_LINE_COLOR].u.cd.value = {1, 2, 3, 4};
+    params[PARAM_LINE_OPACITY].u.fs_d.value = 0.25;
+    const corvane::RenderValues v = corvane::TakeRenderValues(params);
+    EXPECT_EQ(v.keyColor.alpha, 12);
+    EXPECT_EQ(v.keyColor.red, 34);
+    EXPECT_EQ(v.keyColor.green, 56);
+    EXPECT_EQ(v.keyColor.blue, 78);
+    EXPECT_EQ(v.threshold, 0.1f);
+    EXPECT_TRUE(v.showMask);
+    EXPECT_FALSE(v.alphaLayer);
+    EXPECT_EQ(v.markerType, -1);
+    EXPECT_EQ(v.connectionType, 8);
+    EXPECT_EQ(v.lineColor.blue, 4);
+    EXPECT_EQ(v.lineOpacity, 0.25f);
+    EXPECT_EQ(v.samplingStep, 8); // popup 0 is no choice
+}
+
+// ---- registry ----
+
+TEST_F(InternalTest, ThreadsGetIndicesInTheOrderOfTheirFirstLookup) {
+    std::vector<std::shared_ptr<AESDK_OpenGL_EffectRenderData>> seen;
+    for (int i = 0; i < 3; ++i) {
+        std::thread([&, i] {
+            EXPECT_EQ(t_thread, -1);
+            auto first = GetCurrentRenderContext();
+            EXPECT_EQ(t_thread, i);
+            EXPECT_EQ(GetCurrentRenderContext(), first);
+            EXPECT_FALSE(first->contextStarted); // made, not started
+            seen.push_back(first);
+        }).join();
+    }
+    std::lock_guard<std::recursive_mutex> lock(S_mutex);
+    ASSERT_EQ(S_render_contexts.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(S_render_contexts.at(i), seen[size_t(i)]);
+    EXPECT_EQ(S_cnt.load(), 3);
+}
+
+// A thread's second frame uses the render data of its first and starts no
+// context; after tear-down and a new set-up the thread keeps its index and
+// gets a new render data; a thread new to rendering takes the next index.
+TEST_F(InternalTest, RenderDataLivesFromFirstFrameToTeardown) {
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    Worker a;
+    int index = -1;
+    std::weak_ptr<AESDK_OpenGL_EffectRenderData> first;
+    void *firstContext = nullptr;
+    a.Run([&] {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Render(), PF_Err_NONE);
+        EXPECT_EQ(StartupReports(::testing::internal::GetCapturedStdout()), 1);
+        index = t_thread;
+        first = S_render_contexts.at(index);
+        firstContext = first.lock()->eglContext;
+        EXPECT_TRUE(first.lock()->contextStarted);
+
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Render(48, 40, Depth::Float32), PF_Err_NONE);
+        EXPECT_EQ(StartupReports(::testing::internal::GetCapturedStdout()), 0);
+        EXPECT_EQ(t_thread, index);
+        EXPECT_EQ(S_render_contexts.at(index), first.lock());
+        EXPECT_EQ(first.lock()->eglContext, firstContext);
+    });
+    EXPECT_EQ(index, 0);
+
+    ASSERT_EQ(SetDownEffect(), PF_Err_NONE);
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(S_render_contexts.empty());
+    EXPECT_EQ(S_DErova_EffectCommonData, nullptr);
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+
+    a.Run([&] {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Render(), PF_Err_NONE);
+        EXPECT_EQ(StartupReports(::testing::internal::GetCapturedStdout()), 1);
+        EXPECT_EQ(t_thread, index);
+        ASSERT_EQ(S_render_contexts.count(index), 1u);
+        EXPECT_TRUE(S_render_contexts.at(index)->contextStarted);
+    });
+    Worker b;
+    b.Run([&] {
+        EXPECT_EQ(Render(), PF_Err_NONE);
+        EXPECT_EQ(t_thread, index + 1);
+    });
+    EXPECT_EQ(S_render_contexts.size(), 2u);
+}
+
+TEST_F(InternalTest, SecondSetupReplacesAndReleasesTheFirst) {
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    std::weak_ptr<AESDK_OpenGL_EffectCommonData> first = S_DErova_EffectCommonData;
+    ASSERT_NE(first.lock()->eglContext, nullptr);
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    EXPECT_TRUE(first.expired());
+    ASSERT_NE(S_DErova_EffectCommonData, nullptr);
+    EXPECT_NE(S_DErova_EffectCommonData->eglContext, nullptr);
+    EXPECT_EQ(Render(), PF_Err_NONE); // the new one serves as share source
+}
+
+TEST_F(InternalTest, SetdownWithoutSetupSucceeds) {
+    EXPECT_EQ(SetDownEffect(), PF_Err_NONE);
+    EXPECT_EQ(S_DErova_EffectCommonData, nullptr);
+    EXPECT_TRUE(S_render_contexts.empty());
+}
+
+// A frame whose read-back fails leaves no input texture in the render
+// context: only the render data's own output, key-mask and atlas textures.
+// The thread's next frame uses the same render data.
+TEST_F(InternalTest, FailedFramesLeaveNoInputTexture) {
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    auto texturesNow = [] {
+        SaveRestoreOGLContext guard;
+        S_render_contexts.at(t_thread)->SetPluginContext();
+        return LiveTextures();
+    };
+    ASSERT_EQ(Render(), PF_Err_NONE);
+    const auto renderData = S_render_contexts.at(t_thread);
+    EXPECT_EQ(texturesNow(), 3);
+
+    FailNext(HostCall::NewHandle, 1, 1);
+    EXPECT_EQ(Render(), PF_Err_OUT_OF_MEMORY);
+    EXPECT_EQ(texturesNow(), 3);
+
+    FailNext(HostCall::Iterate, 2, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float read-back
+    EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
+    EXPECT_EQ(texturesNow(), 3);
+
+    FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float upload
+    EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
+    EXPECT_EQ(texturesNow(), 3);
+
+    auto call = Frame(32, 24, Depth::Bits16, 6);
+    call->input()->set_format(0x7a7a7a7a);
+    EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
+    EXPECT_EQ(texturesNow(), 3);
+
+    auto good = Frame(32, 24, Depth::Bits16, 8);
+    ASSERT_EQ(host.SmartRender(*good), PF_Err_NONE);
+    EXPECT_EQ(S_render_contexts.at(t_thread), renderData);
+    EXPECT_EQ(RowPixels(*good->output(), 9, 32), RowPixels(*good->input(), 9, 32));
+    EXPECT_EQ(texturesNow(), 3);
+}
+
+// ---- upload, on a render context of its own ----
+
+class UploadTest : public InternalTest {
+protected:
+    void SetUp() override {
+        InternalTest::SetUp();
+        guard = std::make_unique<SaveRestoreOGLContext>();
+        AESDK_OpenGL_Startup(renderData, nullptr);
+        call = std::make_unique<RenderCall>(host, instance.get());
+        suites = std::make_unique<AEGP_SuiteHandler>(call->in_data.pica_basicP);
+    }
+    void TearDown() override {
+        suites.reset();
+        guard.reset();
+        InternalTest::TearDown();
+    }
+
+    // Texture level 0 as RGBA floats.
+    std::vector<float> Texels(gl::GLuint texture, A_long width, A_long height) {
+        std::vector<float> texels(size_t(width) * size_t(height) * 4);
+        gl::glBindTexture(gl::GL_TEXTURE_2D, texture);
+        gl::glGetTexImage(gl::GL_TEXTURE_2D, 0, gl::GL_RGBA, gl::GL_FLOAT, texels.data());
+        gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+        return texels;
+    }
+    void ExpectCleanState() {
+        gl::GLint rowLength = -1, bound = -1;
+        gl::glGetIntegerv(gl::GL_UNPACK_ROW_LENGTH, &rowLength);
+        gl::glGetIntegerv(gl::GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(rowLength, 0);
+        EXPECT_EQ(bound, 0);
+    }
+    gl::GLuint Upload(World &w) {
+        return corvane::UploadTexture(*suites, w.format(), w.def(), w.def(), &call->in_data, pixelSize,
+                                      pixelType, multiplier);
+    }
+
+    std::unique_ptr<SaveRestoreOGLContext> guard;
+    AESDK_OpenGL_EffectRenderData renderData;
+    std::unique_ptr<RenderCall> call;
+    std::unique_ptr<AEGP_SuiteHandler> suites;
+    size_t pixelSize = 99;
+    gl::GLenum pixelType = gl::GL_BYTE;
+    float multiplier = -1.0f;
+};
+
+TEST_F(UploadTest, SixteenBitWhiteArrivesAsHalfWithTheMultiplier) {
+    World w(5, 3, Depth::Bits16, 24);
+    std::memset(w.bytes().data(), 0xFF, w.bytes().size()); // padding that would show
+    for (A_long y = 0; y < 3; ++y)
+        for (A_long x = 0; x < 5; ++x) w.At16(x, y) = {32768, 32768, 32768, 32768};
+    const gl::GLuint texture = Upload(w);
+    ASSERT_NE(texture, 0u);
+    ExpectCleanState();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &multiplier, sizeof bits);
+    EXPECT_EQ(bits, 0x3FFFFF00u);
+    EXPECT_EQ(multiplier, 1.999969482421875f);
+    EXPECT_EQ(pixelSize, 8u);
+    EXPECT_EQ(pixelType, gl::GL_UNSIGNED_SHORT);
+    for (float t : Texels(texture, 5, 3)) {
+        EXPECT_FLOAT_EQ(t, float(32768.0 / 65535.0));
+        EXPECT_FLOAT_EQ(t * multiplier, 1.0f);
+    }
+    gl::glDeleteTextures(1, &texture);
+}
+
+// Padded 8-bit rows and a float world whose pitch is not its width: each
+// texel holds the host pixel's channels in memory order.
+TEST_F(UploadTest, TexelsHoldTheHostChannelsInMemoryOrder) {
+    World w8(3, 2, Depth::Bits8, 8);
+    std::memset(w8.bytes().data(), 0x11, w8.bytes().size());
+    for (A_long y = 0; y < 2; ++y)
+        for (A_long x = 0; x < 3; ++x) w8.At8(x, y) = {uint8_t(200 + x), uint8_t(10 * y), uint8_t(x), 255};
+    gl::GLuint texture = Upload(w8);
+    EXPECT_EQ(multiplier, 1.0f);
+    EXPECT_EQ(pixelSize, 4u);
+    EXPECT_EQ(pixelType, gl::GL_UNSIGNED_BYTE);
+    ExpectCleanState();
+    std::vector<float> t = Texels(texture, 3, 2);
+    for (A_long y = 0; y < 2; ++y)
+        for (A_long x = 0; x < 3; ++x) {
+            const float *texel = &t[size_t(y * 3 + x) * 4];
+            const PF_Pixel8 p = w8.At8(x, y);
+            EXPECT_FLOAT_EQ(texel[0], p.alpha / 255.0f);
+            EXPECT_FLOAT_EQ(texel[1], p.red / 255.0f);
+            EXPECT_FLOAT_EQ(texel[2], p.green / 255.0f);
+            EXPECT_FLOAT_EQ(texel[3], p.blue / 255.0f);
+        }
+    gl::glDeleteTextures(1, &texture);
+
+    World wf(3, 2, Depth::Float32, 40);
+    for (A_long y = 0; y < 2; ++y)
+        for (A_long x = 0; x < 3; ++x) wf.AtF(x, y) = {0.25f * x, 1.5f, -0.5f, float(y)};
+    texture = Upload(wf);
+    EXPECT_EQ(multiplier, 1.0f);
+    EXPECT_EQ(pixelSize, 16u);
+    EXPECT_EQ(pixelType, gl::GL_FLOAT);
+    ExpectCleanState();
+    t = Texels(texture, 3, 2);
+    for (A_long y = 0; y < 2; ++y)
+        for (A_long x = 0; x < 3; ++x)
+            EXPECT_EQ(std::memcmp(&t[size_t(y * 3 + x) * 4], &wf.AtF(x, y), 16), 0) << x << "," << y;
+    gl::glDeleteTextures(1, &texture);
+}
+
+// A format of none of the three depths: 516, the texture made for the upload
+// is gone, and the reported size and type are as before the call.
+TEST_F(UploadTest, UnsupportedFormatLeavesNoTexture) {
+    gl::GLuint before = 0;
+    gl::glGenTextures(1, &before);
+    gl::glBindTexture(gl::GL_TEXTURE_2D, before);
+    gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+    World w(4, 4, Depth::Bits8);
+    w.set_format(PF_PixelFormat_INVALID);
+    try {
+        Upload(w);
+        ADD_FAILURE() << "no error";
+    } catch (PF_Err err) {
+        EXPECT_EQ(err, PF_Err_BAD_CALLBACK_PARAM);
+    }
+    EXPECT_EQ(multiplier, 1.0f);
+    EXPECT_EQ(pixelSize, 99u);
+    EXPECT_EQ(pixelType, gl::GL_BYTE);
+    ExpectCleanState();
+    for (gl::GLuint name = 1; name < before + 16; ++name)
+        EXPECT_EQ(gl::glIsTexture(name) == gl::GL_TRUE, name == before) << name;
+    gl::glDeleteTextures(1, &before);
+}
+
+TEST_F(UploadTest, FailedFloatIterationLeavesNoTexture) {
+    World w(4, 4, Depth::Float32);
+    FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED);
+    try {
+        Upload(w);
+        ADD_FAILURE() << "no error";
+    } catch (PF_Err err) {
+        EXPECT_EQ(err, PF_Err_INTERNAL_STRUCT_DAMAGED);
+    }
+    ExpectCleanState();
+    EXPECT_EQ(LiveTextures(), 0);
+}
+
+// The copy callbacks never reach beyond the buffer of the refcon's world, as a
+// host iterating over a larger output world would ask them to.
+TEST(FloatCopy, CallbacksStayWithinTheRefconWorld) {
+    World w(2, 2, Depth::Float32);
+    std::vector<PF_PixelFloat> buffer(5, PF_PixelFloat{9, 9, 9, 9}); // one guard element
+    corvane::FloatCopyRefcon refcon{buffer.data(), w.def()};
+    PF_PixelFloat in{1, 2, 3, 4}, out{7, 7, 7, 7};
+    EXPECT_EQ(corvane::CopyPixelFloatIn(&refcon, 1, 1, &in, &out), PF_Err_NONE);
+    EXPECT_EQ(buffer[3].blue, 4);
+    EXPECT_EQ(out.alpha, 7); // the destination is not written
+    EXPECT_EQ(corvane::CopyPixelFloatIn(&refcon, 2, 1, &in, &out), PF_Err_NONE);
+    EXPECT_EQ(corvane::CopyPixelFloatIn(&refcon, 0, 2, &in, &out), PF_Err_NONE);
+    EXPECT_EQ(buffer[4].alpha, 9);
+    EXPECT_EQ(corvane::CopyPixelFloatOut(&refcon, 1, 1, nullptr, &out), PF_Err_NONE);
+    EXPECT_EQ(out.green, 3);
+    PF_PixelFloat untouched{5, 5, 5, 5};
+    EXPECT_EQ(corvane::CopyPixelFloatOut(&refcon, 2, 0, nullptr, &untouched), PF_Err_NONE);
+    EXPECT_EQ(untouched.red, 5);
+}
