@@ -1,31 +1,25 @@
-# Tests of the macOS context layer over the stand-in AppKit/CGL (Linux only).
-if(TARGET appkit_standin)
-  include(${PROJECT_SOURCE_DIR}/GL_base/macos/sources.cmake)
+# Tests of the macOS context layer over the stand-in AppKit/CGL (Linux only),
+# and of the plug-in built over it.
+include(CorvaneObjCxx)
 
-  # The GL_base variant for macos_standin. Until the portable binding slots are
-  # on this branch, a temporary stand-in of them is built in.
-  if(TARGET GL_base_macos_standin)
-    set(mac_gl_base GL_base_macos_standin)
-  elseif(EXISTS ${PROJECT_SOURCE_DIR}/GL_base/BindingSlots.h)
-    message(WARNING "mac_tests need the GL_base_macos_standin target; tests/mac_pending_portable is obsolete")
-  else()
-    set(mac_gl_base mac_test_gl_base)
-    aesdk_opengl_add_macos_library(mac_test_gl_base
-      ${CMAKE_CURRENT_LIST_DIR}/mac_pending_portable/PendingPortable.cpp)
-    target_include_directories(mac_test_gl_base PUBLIC ${CMAKE_CURRENT_LIST_DIR}/mac_pending_portable)
-  endif()
-
+# The Objective-C runtime, GNUstep Base and Mesa are not ours to report; see
+# the suppression files. One variable, for the build's one sanitizer.
+set(mac_sanitizer_env "")
+if(CORVANE_SANITIZE STREQUAL "thread")
+  set(mac_sanitizer_env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
+elseif(CORVANE_SANITIZE STREQUAL "address")
+  set(mac_sanitizer_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 endif()
 
-if(TARGET appkit_standin AND mac_gl_base)
+if(TARGET GL_base_macos_standin)
   set(mac_test_sources
     ${CMAKE_CURRENT_LIST_DIR}/mac_test_support.mm
     ${CMAKE_CURRENT_LIST_DIR}/mac_context_test.mm
     ${CMAKE_CURRENT_LIST_DIR}/mac_guard_test.mm)
   corvane_objcxx_sources(${mac_test_sources})
   add_executable(mac_tests ${mac_test_sources} ${CMAKE_CURRENT_LIST_DIR}/mac_error_callback_test.cpp)
-  target_link_libraries(mac_tests PRIVATE ${mac_gl_base} GTest::gtest_main)
-  gtest_discover_tests(mac_tests)
+  target_link_libraries(mac_tests PRIVATE GL_base_macos_standin GTest::gtest_main)
+  gtest_discover_tests(mac_tests PROPERTIES ENVIRONMENT "${mac_sanitizer_env}")
 endif()
 
 # The macOS bundle's property list resource is built by a portable tool, so it

@@ -8,11 +8,22 @@
 #include <glbinding/gl/enum.h>
 #include <glbinding/gl/functions.h>
 
+#include <regex>
 #include <string>
 
 using namespace AESDK_OpenGL;
 
 namespace {
+
+// The six lines of one start-up report and nothing else.
+bool IsOneStartupReport(const std::string &text)
+{
+    static const std::regex report("\nOpenGL Version:  [0-9]+\\.[0-9]+\n"
+                                   "OpenGL Vendor:   [^\n]+\n"
+                                   "OpenGL Renderer: [^\n]+\n"
+                                   "OpenGL Revision: [0-9]+ \\(gl\\.xml\\)\n\n");
+    return std::regex_match(text, report);
+}
 
 class MacErrorCallback : public ::testing::Test {
 protected:
@@ -57,14 +68,24 @@ TEST_F(MacErrorCallback, LaterErrorCheckSeesNoError)
 
 TEST_F(MacErrorCallback, EveryStartPrintsOneStartupReport)
 {
-    EXPECT_EQ(startupReport.rfind("\nOpenGL Version:  ", 0), 0u) << startupReport;
-    EXPECT_EQ(std::count(startupReport.begin(), startupReport.end(), '\n'), 6);
+    EXPECT_TRUE(IsOneStartupReport(startupReport)) << startupReport;
     AESDK_OpenGL_EffectCommonData render;
     ::testing::internal::CaptureStdout();
     AESDK_OpenGL_Startup(render, &data);
     const std::string second = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(second.find("OpenGL Renderer: "), std::string::npos);
-    EXPECT_NE(second.find(" (gl.xml)\n\n"), std::string::npos);
+    EXPECT_TRUE(IsOneStartupReport(second)) << second;
+}
+
+// Each context arms its own commands when it starts.
+TEST_F(MacErrorCallback, RenderContextStartedLaterPrintsItsErrorsToo)
+{
+    AESDK_OpenGL_EffectCommonData render;
+    ::testing::internal::CaptureStdout();
+    AESDK_OpenGL_Startup(render, &data);
+    ::testing::internal::GetCapturedStdout();
+    data.SetPluginContext();
+    render.SetPluginContext();
+    EXPECT_EQ(Output([] { gl::glEnable(static_cast<gl::GLenum>(0)); }), "error: GL_INVALID_ENUM\n");
 }
 
 } // namespace

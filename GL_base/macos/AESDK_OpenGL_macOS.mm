@@ -12,13 +12,10 @@
 #include <glbinding/gl/functions.h>
 
 #include "AESDK_OpenGL.h"
+#include "AESDK_OpenGL_Internal.h"
 #include "BindingSlots.h"
 
 namespace AESDK_OpenGL {
-
-// The portable layer's binding set-up for a context just made current.
-void InitializeOpenGLBindings(glbinding::ContextHandle context);
-
 namespace {
 
 // Drains on every way out; Drain() lets the happy path drain where it wants.
@@ -89,9 +86,26 @@ void makeCurrentFlush(CGLContextObj target)
     CGLSetCurrentContext(target);
 }
 
-} // namespace
+// A binding slot not yet handed to its object goes back to the pool.
+class PendingSlot {
+public:
+    PendingSlot() : handle(AcquireBindingSlot()) {}
+    ~PendingSlot() { ReleaseBindingSlot(handle); }
+    PendingSlot(const PendingSlot &) = delete;
+    PendingSlot &operator=(const PendingSlot &) = delete;
 
-AESDK_OpenGL_EffectCommonData::AESDK_OpenGL_EffectCommonData() = default;
+    glbinding::ContextHandle Release()
+    {
+        const glbinding::ContextHandle taken = handle;
+        handle = 0;
+        return taken;
+    }
+
+private:
+    glbinding::ContextHandle handle;
+};
+
+} // namespace
 
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 {
@@ -107,9 +121,12 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data,
                           const AESDK_OpenGL_EffectCommonData *shareSource)
 {
+    // The slot first: with every slot in use, no context is made; a context
+    // that cannot be made gives the slot back.
+    PendingSlot slot;
     data.nsContext = createNSContext(shareSource != nullptr ? shareSource->nsContext : nil, data.cglContext);
     [data.nsContext makeCurrentContext];
-    data.bindingContext = AcquireBindingSlot();
+    data.bindingContext = slot.Release();
     InitializeOpenGLBindings(data.bindingContext);
     data.glExtensions = glbinding::ContextInfo::extensions(nullptr);
 }
