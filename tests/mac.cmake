@@ -29,3 +29,15 @@ add_executable(mac_pipl_tests ${CMAKE_CURRENT_LIST_DIR}/mac_pipl_test.cpp
 target_include_directories(mac_pipl_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mac_bundle)
 target_link_libraries(mac_pipl_tests PRIVATE GTest::gtest_main)
 gtest_discover_tests(mac_pipl_tests)
+
+# The effect over the macOS layer (plug-in Corvane_macos_standin), driven by the
+# test host beside the Linux build of the same effect.
+if(TARGET Corvane_macos_standin AND TARGET GL_base_linux)
+  add_library(mac_plugin_frames_lib STATIC ${CMAKE_CURRENT_LIST_DIR}/mac_plugin_frames.cpp)
+  target_include_directories(mac_plugin_frames_lib PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
+  target_link_libraries(mac_plugin_frames_lib PUBLIC corvane_test_host)
+
+  # Renders the frame set through one plug-in and writes the results.
+  add_executable(mac_plugin_frames ${CMAKE_CURRENT_LIST_DIR}/mac_plugin_frames_main.cpp)
+  target_link_libraries(mac_plugin_frames PRIVATE mac_plugin_frames_lib)
+endif()

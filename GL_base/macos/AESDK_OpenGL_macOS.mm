@@ -142,10 +142,13 @@ void AESDK_OpenGL_EffectCommonData::SetPluginContext()
     glbinding::Binding::useContext(bindingContext);
 }
 
+// The guard keeps the AppKit context it recorded alive until it has put it
+// back: after GLOBAL_SETUP AppKit still reports the process-wide context, and
+// GLOBAL_SETDOWN releases that very context inside its guard.
 SaveRestoreOGLContext::SaveRestoreOGLContext()
 {
     ScopedAutoreleasePool pool;
-    savedNSContext = [NSOpenGLContext currentContext];
+    savedNSContext = [[NSOpenGLContext currentContext] retain];
     savedCGLContext = CGLGetCurrentContext();
 }
 
@@ -155,6 +158,8 @@ SaveRestoreOGLContext::~SaveRestoreOGLContext()
     if (savedNSContext != [NSOpenGLContext currentContext] && savedNSContext != nil)
         [savedNSContext makeCurrentContext];
     makeCurrentFlush(savedCGLContext);
+    [savedNSContext release];
+    savedNSContext = nil;
 }
 
 } // namespace AESDK_OpenGL
