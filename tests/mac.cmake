@@ -41,3 +41,20 @@ if(TARGET Corvane_macos_standin AND TARGET GL_base_linux)
   add_executable(mac_plugin_frames ${CMAKE_CURRENT_LIST_DIR}/mac_plugin_frames_main.cpp)
   target_link_libraries(mac_plugin_frames PRIVATE mac_plugin_frames_lib)
 endif()
+
+if(TARGET mac_plugin_frames)
+  corvane_objcxx_sources(${CMAKE_CURRENT_LIST_DIR}/mac_test_support.mm ${CMAKE_CURRENT_LIST_DIR}/mac_plugin_guard_test.mm)
+  add_executable(mac_plugin_tests
+    ${CMAKE_CURRENT_LIST_DIR}/mac_plugin_render_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mac_plugin_guard_test.mm
+    ${CMAKE_CURRENT_LIST_DIR}/mac_test_support.mm)
+  # The stand-in and the binding library are the plug-in's own, shared.
+  target_link_libraries(mac_plugin_tests PRIVATE mac_plugin_frames_lib appkit_standin glbinding::glbinding
+    GTest::gtest_main)
+  target_compile_definitions(mac_plugin_tests PRIVATE
+    CORVANE_PLUGIN_PATH="$<TARGET_FILE:Corvane>"
+    CORVANE_MAC_PLUGIN_PATH="$<TARGET_FILE:Corvane_macos_standin>"
+    MAC_PLUGIN_FRAMES="$<TARGET_FILE:mac_plugin_frames>")
+  add_dependencies(mac_plugin_tests Corvane Corvane_macos_standin mac_plugin_frames)
+  gtest_discover_tests(mac_plugin_tests PROPERTIES ENVIRONMENT "${mac_sanitizer_env}")
+endif()
