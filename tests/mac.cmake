@@ -3,12 +3,13 @@
 include(CorvaneObjCxx)
 
 # The Objective-C runtime, GNUstep Base and Mesa are not ours to report; see
-# the suppression files. One variable, for the build's one sanitizer.
-set(mac_sanitizer_env "")
+# the suppression files. Test discovery runs the programs at build time too, so
+# the options go in front of every run rather than into the test environment.
+set(mac_sanitizer_run "")
 if(CORVANE_SANITIZE STREQUAL "thread")
-  set(mac_sanitizer_env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
+  set(mac_sanitizer_run env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
 elseif(CORVANE_SANITIZE STREQUAL "address")
-  set(mac_sanitizer_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+  set(mac_sanitizer_run env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 endif()
 
 if(TARGET GL_base_macos_standin)
@@ -19,7 +20,8 @@ if(TARGET GL_base_macos_standin)
   corvane_objcxx_sources(${mac_test_sources})
   add_executable(mac_tests ${mac_test_sources} ${CMAKE_CURRENT_LIST_DIR}/mac_error_callback_test.cpp)
   target_link_libraries(mac_tests PRIVATE GL_base_macos_standin GTest::gtest_main)
-  gtest_discover_tests(mac_tests PROPERTIES ENVIRONMENT "${mac_sanitizer_env}")
+  set_target_properties(mac_tests PROPERTIES CROSSCOMPILING_EMULATOR "${mac_sanitizer_run}")
+  gtest_discover_tests(mac_tests)
 endif()
 
 # The macOS bundle's property list resource is built by a portable tool, so it
@@ -56,5 +58,6 @@ if(TARGET mac_plugin_frames)
     CORVANE_MAC_PLUGIN_PATH="$<TARGET_FILE:Corvane_macos_standin>"
     MAC_PLUGIN_FRAMES="$<TARGET_FILE:mac_plugin_frames>")
   add_dependencies(mac_plugin_tests Corvane Corvane_macos_standin mac_plugin_frames)
-  gtest_discover_tests(mac_plugin_tests PROPERTIES ENVIRONMENT "${mac_sanitizer_env}")
+  set_target_properties(mac_plugin_tests PROPERTIES CROSSCOMPILING_EMULATOR "${mac_sanitizer_run}")
+  gtest_discover_tests(mac_plugin_tests)
 endif()
