@@ -1,4 +1,4 @@
-// The macOS build's after-call callback: every OpenGL error is printed as
+// The macOS build's diagnostics: every OpenGL error is printed as
 // soon as the command that raised it returns.
 #include <gtest/gtest.h>
 
@@ -74,6 +74,22 @@ TEST_F(MacErrorCallback, EveryStartPrintsOneStartupReport)
     AESDK_OpenGL_Startup(render, &data);
     const std::string second = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(IsOneStartupReport(second)) << second;
+}
+
+// The other diagnostic of the macOS build: a program that does not build
+// prints the compiler's message before the fault.
+TEST_F(MacErrorCallback, BrokenProgramPrintsItsBuildMessage)
+{
+    static const char vertex[] = "#version 330\nin vec4 Position;\nvoid main() { gl_Position = Position; }\n";
+    static const char fragment[] = "#version 330\nvoid main() { undeclared = 1; }\n";
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(AESDK_OpenGL_InitShaderFromBinary(vertex, sizeof vertex - 1, fragment, sizeof fragment - 1),
+                 AESDK_OpenGL_Fault);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string message = "Ошибка компиляции фрагментного шейдера: ";
+    EXPECT_EQ(output.rfind(message, 0), 0u) << output;
+    EXPECT_GT(output.size(), message.size() + 1) << output; // the compiler's log follows
+    EXPECT_EQ(output.find("error: GL_"), std::string::npos) << output;
 }
 
 // Each context arms its own commands when it starts.
