@@ -1,5 +1,6 @@
 // The macOS build's diagnostics: every OpenGL error is printed as
-// soon as the command that raised it returns.
+// soon as the command that raised it returns, and a program that does not
+// build prints its message.
 #include <gtest/gtest.h>
 
 #include "AESDK_OpenGL.h"
