@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AESDK_OpenGL.h"
+#include "BindingSlots.h"
 #include "mac_test_support.h"
 
 #include <glbinding/ContextInfo.h>
@@ -255,6 +256,20 @@ TEST_F(MacContext, StartupThrowsPlatformCallWhenAppKitMakesNoPixelFormatOrContex
         if (!failFormat)
             EXPECT_EQ(calls.back(), Call::PixelFormatReleased);
     }
+}
+
+// A start that fails holds on to no binding slot: more failed starts than
+// there are slots still leave one for the next start.
+TEST_F(MacContext, FailedStartsGiveTheirBindingSlotBack)
+{
+    for (std::size_t i = 0; i <= kBindingSlotCount; ++i) {
+        appkit_standin::FailNextContext();
+        AESDK_OpenGL_EffectCommonData data;
+        EXPECT_THROW(AESDK_OpenGL_Startup(data, nullptr), AESDK_OpenGL_Fault);
+    }
+    AESDK_OpenGL_EffectCommonData data;
+    AESDK_OpenGL_Startup(data, nullptr);
+    EXPECT_NE(data.bindingContext, 0);
 }
 
 } // namespace

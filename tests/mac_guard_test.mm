@@ -80,6 +80,30 @@ TEST_F(MacGuard, NothingCurrentAtConstructionLeavesNothingCurrentAfterFlushing)
     EXPECT_EQ(CGLGetCurrentContext(), nullptr);
 }
 
+// The recorded AppKit context may be released inside the guard's scope, as
+// GLOBAL_SETDOWN does with the process-wide context that GLOBAL_SETUP left
+// AppKit reporting: the guard still puts it back, then lets it go.
+TEST_F(MacGuard, RecordedAppKitContextReleasedInsideTheScopeIsRestoredThenReleased)
+{
+    NSOpenGLContext *recorded = mac_test::NewHostContext();
+    const CGLContextObj recordedCGL = [recorded CGLContextObj];
+    [recorded makeCurrentContext];
+    {
+        SaveRestoreOGLContext guard;
+        StartPlugin();
+        [recorded release];
+        appkit_standin::ClearEvents();
+    }
+    const auto events = appkit_standin::Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].call, Call::AppKitMakeCurrent);
+    EXPECT_EQ(events[0].context, recordedCGL);
+    EXPECT_EQ(events[1].call, Call::ContextReleased);
+    EXPECT_EQ(events[1].context, recordedCGL);
+    EXPECT_TRUE(mac_test::Commands().empty());
+    EXPECT_EQ(CGLGetCurrentContext(), nullptr);
+}
+
 // What the plug-in's context has bound for drawing when the guard switches
 // back to a host CGL context that AppKit did not report.
 enum class DrawTarget { DefaultFramebuffer, CompleteFramebuffer, IncompleteFramebuffer };

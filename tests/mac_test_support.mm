@@ -66,16 +66,3 @@ NSOpenGLContext *NewHostContext()
 
 } // namespace mac_test
 
-// The Objective-C runtime keeps its class tables until exit; under the leak
-// checker that is not ours to report.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libobjc.so\n";
-}
-
-// Class initialisation takes the runtime's and GNUstep Base's locks in either
-// order on first use of a class; both libraries' own business.
-extern "C" const char *__tsan_default_suppressions()
-{
-    return "deadlock:libobjc.so\ndeadlock:libgnustep-base.so\n";
-}

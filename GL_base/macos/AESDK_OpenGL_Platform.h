@@ -18,7 +18,7 @@ typedef struct objc_object NSOpenGLContext;
     NSOpenGLContext *nsContext = nullptr;
 
 // What the calling thread had current at the guard's construction, for CGL and
-// for AppKit; the guard holds no reference to the AppKit context.
+// for AppKit; the guard holds a reference to the AppKit context until it ends.
 #define AESDK_OPENGL_GUARD_MEMBERS \
     CGLContextObj savedCGLContext = nullptr; \
     NSOpenGLContext *savedNSContext = nullptr;

@@ -12,13 +12,10 @@
 #include <glbinding/gl/functions.h>
 
 #include "AESDK_OpenGL.h"
+#include "AESDK_OpenGL_Internal.h"
 #include "BindingSlots.h"
 
 namespace AESDK_OpenGL {
-
-// The portable layer's binding set-up for a context just made current.
-void InitializeOpenGLBindings(glbinding::ContextHandle context);
-
 namespace {
 
 // Drains on every way out; Drain() lets the happy path drain where it wants.
@@ -89,9 +86,26 @@ void makeCurrentFlush(CGLContextObj target)
     CGLSetCurrentContext(target);
 }
 
-} // namespace
+// A binding slot not yet handed to its object goes back to the pool.
+class PendingSlot {
+public:
+    PendingSlot() : handle(AcquireBindingSlot()) {}
+    ~PendingSlot() { ReleaseBindingSlot(handle); }
+    PendingSlot(const PendingSlot &) = delete;
+    PendingSlot &operator=(const PendingSlot &) = delete;
 
-AESDK_OpenGL_EffectCommonData::AESDK_OpenGL_EffectCommonData() = default;
+    glbinding::ContextHandle Release()
+    {
+        const glbinding::ContextHandle taken = handle;
+        handle = 0;
+        return taken;
+    }
+
+private:
+    glbinding::ContextHandle handle;
+};
+
+} // namespace
 
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 {
@@ -107,9 +121,12 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
 void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data,
                           const AESDK_OpenGL_EffectCommonData *shareSource)
 {
+    // The slot first: with every slot in use, no context is made; a context
+    // that cannot be made gives the slot back.
+    PendingSlot slot;
     data.nsContext = createNSContext(shareSource != nullptr ? shareSource->nsContext : nil, data.cglContext);
     [data.nsContext makeCurrentContext];
-    data.bindingContext = AcquireBindingSlot();
+    data.bindingContext = slot.Release();
     InitializeOpenGLBindings(data.bindingContext);
     data.glExtensions = glbinding::ContextInfo::extensions(nullptr);
 }
@@ -125,10 +142,13 @@ void AESDK_OpenGL_EffectCommonData::SetPluginContext()
     glbinding::Binding::useContext(bindingContext);
 }
 
+// The guard keeps the AppKit context it recorded alive until it has put it
+// back: after GLOBAL_SETUP AppKit still reports the process-wide context, and
+// GLOBAL_SETDOWN releases that very context inside its guard.
 SaveRestoreOGLContext::SaveRestoreOGLContext()
 {
     ScopedAutoreleasePool pool;
-    savedNSContext = [NSOpenGLContext currentContext];
+    savedNSContext = [[NSOpenGLContext currentContext] retain];
     savedCGLContext = CGLGetCurrentContext();
 }
 
@@ -138,6 +158,8 @@ SaveRestoreOGLContext::~SaveRestoreOGLContext()
     if (savedNSContext != [NSOpenGLContext currentContext] && savedNSContext != nil)
         [savedNSContext makeCurrentContext];
     makeCurrentFlush(savedCGLContext);
+    [savedNSContext release];
+    savedNSContext = nil;
 }
 
 } // namespace AESDK_OpenGL
