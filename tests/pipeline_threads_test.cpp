@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace pipeline_test;
@@ -70,6 +71,7 @@ TEST_F(PipelineTest, ManyThreadsGiveTheSingleThreadedResults) {
 
     constexpr int kThreads = 8, kRounds = 3;
     std::atomic<int> failures{0}, frames{0};
+    std::mutex reportMutex;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
@@ -77,10 +79,16 @@ TEST_F(PipelineTest, ManyThreadsGiveTheSingleThreadedResults) {
                 for (size_t k = 0; k < jobs.size(); ++k) {
                     const Job &j = jobs[(k + size_t(t)) % jobs.size()];
                     auto call = Frame(j.width, j.height, j.depth, j.seed);
-                    const bool ok = host.PreRender(*call) == PF_Err_NONE &&
-                                    host.SmartRender(*call) == PF_Err_NONE &&
-                                    call->output()->bytes() == expected[(k + size_t(t)) % jobs.size()];
-                    if (!ok) ++failures;
+                    const PF_Err pre = host.PreRender(*call);
+                    const PF_Err render = pre == PF_Err_NONE ? host.SmartRender(*call) : PF_Err_NONE;
+                    const bool same = call->output()->bytes() == expected[(k + size_t(t)) % jobs.size()];
+                    if (pre != PF_Err_NONE || render != PF_Err_NONE || !same) {
+                        ++failures;
+                        std::lock_guard<std::mutex> lock(reportMutex);
+                        ADD_FAILURE() << "thread " << t << " job " << (k + size_t(t)) % jobs.size()
+                                      << ": pre-render " << pre << ", render " << render
+                                      << (same ? "" : ", output differs");
+                    }
                     ++frames;
                 }
         });
