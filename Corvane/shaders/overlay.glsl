@@ -662,36 +662,57 @@ float connectionCoverage(vec2 pos, vec2 resolution)
                 cover = max(cover, drawConnectingLineAA(pos, a, boxCentre(j, resolution)));
         }
     } else if (CONNECTION_TYPE == CONNECTION_TYPE_MST) {
+        // Prim's algorithm. Each box outside the tree keeps its nearest tree
+        // box (the lowest index among equals), so a step costs O(m) and the
+        // pair chosen is the one an exhaustive scan of tree box i, then new
+        // box j, both ascending, with a strict less-than would choose. Some
+        // software rasterisers cap a pixel's total loop iterations; O(m^3) at
+        // 64 boxes would exceed that cap.
         int m = min(n, MAX_MST_VERTICES);
         bool inMST[MAX_MST_VERTICES];
+        float nearest[MAX_MST_VERTICES];
+        int nearestFrom[MAX_MST_VERTICES];
         int mstEdges[2 * (MAX_MST_VERTICES - 1)];
         int edgeCount = 0;
-        for (int i = 0; i < MAX_MST_VERTICES; ++i)
+        for (int i = 0; i < MAX_MST_VERTICES; ++i) {
             inMST[i] = false;
+            nearest[i] = 3.0e38;
+            nearestFrom[i] = 0;
+        }
+        int joined = 0;
         inMST[0] = true;
-        for (int added = 1; added < m; ++added) {
-            float best = 1e10;
-            int bestFrom = 0;
-            int bestTo = 0;
-            for (int i = 0; i < m; ++i) {
-                if (!inMST[i])
-                    continue;
-                vec2 ci = boxCentre(i, resolution);
+        for (int added = 0; added < m; ++added) {
+            if (added > 0) {
+                float best = 1e10;
+                int bestFrom = 0;
+                int bestTo = 0;
+                bool found = false;
                 for (int j = 0; j < m; ++j) {
                     if (inMST[j])
                         continue;
-                    float dist = length(boxCentre(j, resolution) - ci);
-                    if (dist < best) {
-                        best = dist;
-                        bestFrom = i;
+                    if (nearest[j] < best || (found && nearest[j] == best && nearestFrom[j] < bestFrom)) {
+                        best = nearest[j];
+                        bestFrom = nearestFrom[j];
                         bestTo = j;
+                        found = true;
                     }
                 }
+                inMST[bestTo] = true;
+                mstEdges[2 * edgeCount] = bestFrom;
+                mstEdges[2 * edgeCount + 1] = bestTo;
+                ++edgeCount;
+                joined = bestTo;
             }
-            inMST[bestTo] = true;
-            mstEdges[2 * edgeCount] = bestFrom;
-            mstEdges[2 * edgeCount + 1] = bestTo;
-            ++edgeCount;
+            vec2 cj = boxCentre(joined, resolution);
+            for (int j = 0; j < m; ++j) {
+                if (inMST[j])
+                    continue;
+                float dist = length(boxCentre(j, resolution) - cj);
+                if (dist < nearest[j] || (dist == nearest[j] && joined < nearestFrom[j])) {
+                    nearest[j] = dist;
+                    nearestFrom[j] = joined;
+                }
+            }
         }
         for (int e = 0; e < edgeCount; ++e)
             cover = max(cover, drawConnectingLineAA(pos, boxCentre(mstEdges[2 * e], resolution),

@@ -190,7 +190,7 @@ V2 curvePoint(const Curve& c, double t)
 double curveDistance(const Curve& c, V2 q)
 {
     // Dense scan, then a golden-section search around the best sample.
-    const int samples = 1024;
+    const int samples = 256;
     int best = 0;
     double bestD = 1e300;
     for (int i = 0; i <= samples; ++i) {
