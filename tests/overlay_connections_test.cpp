@@ -294,6 +294,28 @@ TEST(Topologies, SequentialOf512BoxesClosesTheLoop)
     EXPECT_EQ(m.count, 0) << m.first;
 }
 
+// Software rasterisers may cap the loop iterations of one pixel; Full over
+// 400 boxes still reaches the last pair, (398, 399).
+TEST(Topologies, FullOf400BoxesReachesTheLastPair)
+{
+    const int w = 32, h = 32;
+    std::vector<V2> centres(398, V2{5.5, 5.5}); // coincident: those pairs draw nothing
+    centres.push_back({25.5, 8.5});
+    centres.push_back({10.5, 26.5});
+    Uniforms u = linesOnly();
+    u.connectionType = 2;
+    u.arrowEnabled = 1;
+    u.arrowSize = 6;
+    Frame f = solidFrame(w, h, {1, 0, 0, 0});
+    Boxes boxes = boxesAt(centres, w, h);
+    Image gpu = shippedOverlay().render(f, u, boxes, std::nullopt);
+    Mismatch m = compareWithModel(gpu, makeScene(f, u, boxes, std::nullopt), kCoverageTolerance);
+    EXPECT_EQ(m.count, 0) << m.first;
+    // The middle of the arc from box 398 to box 399, the last pair visited.
+    V2 middle = curvePoint(connectionCurve(centres[398], centres[399], u.curvature), 0.5);
+    EXPECT_GT(pixel(gpu, w, int(middle.x), int(middle.y))[3], 0.5f);
+}
+
 TEST(Topologies, CrossingTakesTheLargerCoverage)
 {
     const int w = 80, h = 80;

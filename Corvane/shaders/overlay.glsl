@@ -475,26 +475,35 @@ float strokeProfile(float dist)
 }
 
 // Whether pos falls in a dash; the pattern is anchored at the end point.
+// The 50-step loops run as 10 x 5 with a constant inner count that the
+// compiler unrolls: software rasterisers that cap a pixel's loop iterations
+// then have room for many connections near one pixel.
 bool isInDash(vec2 pos, vec2 p0, vec2 p1, vec2 p2)
 {
     float arcLengths[arcSamples + 1];
     arcLengths[0] = 0.0;
     vec2 prev = p0;
-    for (int i = 0; i < arcSamples; ++i) {
-        vec2 next = bezierPoint(p0, p1, p2, float(i + 1) / float(arcSamples));
-        arcLengths[i + 1] = arcLengths[i] + length(next - prev);
-        prev = next;
+    for (int outer = 0; outer < arcSamples / 5; ++outer) {
+        for (int inner = 0; inner < 5; ++inner) {
+            int i = outer * 5 + inner;
+            vec2 next = bezierPoint(p0, p1, p2, float(i + 1) / float(arcSamples));
+            arcLengths[i + 1] = arcLengths[i] + length(next - prev);
+            prev = next;
+        }
     }
     float L = arcLengths[arcSamples];
 
+    // Nearest of the samples i/50, i = 0..50; a strict less-than keeps the first.
     float tBest = 0.0;
-    float best = 1e10;
-    for (int i = 0; i <= findSamples; ++i) {
-        float t = float(i) / float(findSamples);
-        float dist = length(pos - bezierPoint(p0, p1, p2, t));
-        if (dist < best) {
-            best = dist;
-            tBest = t;
+    float best = length(pos - p0);
+    for (int outer = 0; outer < findSamples / 5; ++outer) {
+        for (int inner = 0; inner < 5; ++inner) {
+            float t = float(outer * 5 + inner + 1) / float(findSamples);
+            float dist = length(pos - bezierPoint(p0, p1, p2, t));
+            if (dist < best) {
+                best = dist;
+                tBest = t;
+            }
         }
     }
 
@@ -513,10 +522,19 @@ bool isInDash(vec2 pos, vec2 p0, vec2 p1, vec2 p2)
             tlo = tm;
     }
 
+    // The first piece i with i/50 <= t <= (i+1)/50 lies within two of
+    // floor(50 t) whatever the rounding; 0 if there is none.
     int j = 0;
-    for (int i = arcSamples - 1; i >= 0; --i)
-        if (float(i) / float(arcSamples) <= tBest && tBest <= float(i + 1) / float(arcSamples))
+    bool found = false;
+    int guess = int(floor(tBest * float(arcSamples)));
+    for (int k = -2; k <= 1; ++k) {
+        int i = guess + k;
+        if (!found && i >= 0 && i < arcSamples
+            && float(i) / float(arcSamples) <= tBest && tBest <= float(i + 1) / float(arcSamples)) {
             j = i;
+            found = true;
+        }
+    }
     float u = (tBest - float(j) / float(arcSamples)) * float(arcSamples);
     float s;
     if (j >= 1 && j <= arcSamples - 2) {
@@ -614,24 +632,64 @@ float connectionReach()
     return reach + 1.0;
 }
 
+// Whether the connection can cover pos at all: its curve lies in the box
+// around P0, P1 and P2 (widened for the distance's 1e-4 nudge), and no
+// coverage reaches farther from the curve than connectionReach().
+bool connectionMayReach(vec2 pos, vec2 startPoint, vec2 endPoint)
+{
+#if CORVANE_CULL
+    vec2 p1 = generateBezierControlPoint(startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
+    float reach = connectionReach() + 1e-4;
+    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
+    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
+    return all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
+#else
+    return true;
+#endif
+}
+
+// A looser, cheaper form of connectionMayReach for screening many pairs:
+// the control point is taken as M + k (-d.y, d.x), and at k = 0 as the
+// midpoint with the reach widened by the 0.5 px offset. Zero-length pairs
+// draw nothing and are dropped here.
+float screeningReach()
+{
+    return connectionReach() + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
+}
+
+bool pairMayReach(vec2 pos, vec2 startPoint, vec2 endPoint, float reach)
+{
+#if CORVANE_CULL
+    vec2 d = endPoint - startPoint;
+    vec2 p1 = (startPoint + endPoint) * 0.5 + CONNECTION_BEZIER_CURVATURE * vec2(-d.y, d.x);
+    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
+    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
+    return dot(d, d) != 0.0 && all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
+#else
+    return true;
+#endif
+}
+
 // A zero-length connection has no direction and draws nothing.
 float drawConnectingLineAA(vec2 pos, vec2 startPoint, vec2 endPoint)
 {
     vec2 chord = endPoint - startPoint;
     if (dot(chord, chord) == 0.0)
         return 0.0;
-#if CORVANE_CULL
-    vec2 p1 = generateBezierControlPoint(startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
-    float reach = connectionReach() + 1e-4;
-    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
-    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
-    if (any(lessThan(pos, lo)) || any(greaterThan(pos, hi)))
+    if (!connectionMayReach(pos, startPoint, endPoint))
         return 0.0;
-#endif
     return drawBezierConnectionWithArrow(pos, startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
 }
 
 // -------------------------------------------------- connection topologies
+
+// Index of the one set bit of a power of two.
+int bitIndex(uint bit)
+{
+    return ((bit & 0xFFFF0000u) != 0u ? 16 : 0) + ((bit & 0xFF00FF00u) != 0u ? 8 : 0)
+         + ((bit & 0xF0F0F0F0u) != 0u ? 4 : 0) + ((bit & 0xCCCCCCCCu) != 0u ? 2 : 0)
+         + ((bit & 0xAAAAAAAAu) != 0u ? 1 : 0);
+}
 
 vec2 boxCentre(int k, vec2 resolution)
 {
@@ -655,11 +713,28 @@ float connectionCoverage(vec2 pos, vec2 resolution)
         for (int i = 1; i < m; ++i)
             cover = max(cover, drawConnectingLineAA(pos, hub, boxCentre(i, resolution)));
     } else if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
+        // Pairs are screened eight at a time by a cheap bound in a loop the
+        // compiler unrolls, and only those that may reach the pixel are
+        // drawn: software rasterisers that cap a pixel's loop iterations then
+        // still get through all 130,816 pairs of 512 boxes.
         int m = min(n, MAX_BOXES);
+        float reach = screeningReach();
         for (int i = 0; i < m; ++i) {
             vec2 a = boxCentre(i, resolution);
-            for (int j = i + 1; j < m; ++j)
-                cover = max(cover, drawConnectingLineAA(pos, a, boxCentre(j, resolution)));
+            for (int first = i + 1; first < m; first += 8) {
+                uint candidates = 0u;
+                for (int k = 0; k < 8; ++k) {
+                    int j = first + k;
+                    if (j < m && pairMayReach(pos, a, boxCentre(j, resolution), reach))
+                        candidates |= 1u << uint(k);
+                }
+                while (candidates != 0u) {
+                    uint lowest = candidates & (~candidates + 1u);
+                    candidates ^= lowest;
+                    int j = first + bitIndex(lowest);
+                    cover = max(cover, drawConnectingLineAA(pos, a, boxCentre(j, resolution)));
+                }
+            }
         }
     } else if (CONNECTION_TYPE == CONNECTION_TYPE_MST) {
         // Prim's algorithm. Each box outside the tree keeps its nearest tree
