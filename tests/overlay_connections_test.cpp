@@ -316,6 +316,34 @@ TEST(Topologies, FullOf400BoxesReachesTheLastPair)
     EXPECT_GT(pixel(gpu, w, int(middle.x), int(middle.y))[3], 0.5f);
 }
 
+// Many dashed connections near every pixel: the layers drawn after the lines
+// (markers) must still come out, also on rasterisers that cap loop iterations.
+TEST(Topologies, DenseDashedFullKeepsTheLayersAbove)
+{
+    const int w = 40, h = 40;
+    std::vector<V2> centres;
+    unsigned seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 10000) / 10000.0;
+    };
+    for (int i = 0; i < 64; ++i)
+        centres.push_back({next() * w, next() * h});
+    Uniforms u = linesOnly();
+    u.connectionType = 2;
+    u.dashEnabled = 1;
+    u.dashLength = 4;
+    u.gapLength = 3;
+    u.arrowEnabled = 1;
+    u.arrowSize = 9;
+    u.arrowAngle = 1.2f;
+    u.lineThickness = 1.3f;
+    u.markerEnabled = 1;
+    Frame f = solidFrame(w, h, {1, 0, 0, 0});
+    Mismatch m = compareLines(f, u, boxesAt(centres, w, h));
+    EXPECT_EQ(m.count, 0) << m.first;
+}
+
 TEST(Topologies, CrossingTakesTheLargerCoverage)
 {
     const int w = 80, h = 80;
