@@ -1,6 +1,8 @@
 #version 330
-// Overlay program. Placeholder until the keying and overlay layers land: it
-// declares the full interface and shows the picture.
+// Overlay program: keys the picture, then lays box fills, borders, connection
+// lines, centre markers and coordinate labels over the chosen base colour.
+// Set to 0 to evaluate every connection at every pixel (the result is the same).
+#define CORVANE_CULL 1
 
 uniform sampler2D videoTexture;
 uniform sampler2D maskTexture;
@@ -55,10 +57,825 @@ layout(std140) uniform BBoxData {
 in vec2 out_uvs;
 out vec4 colourOut;
 
+// ---------------------------------------------------------------- constants
+
+const int MAX_BOXES = 512;
+
+const int MARKER_TYPE_DOT = 0;
+const int MARKER_TYPE_PLUS = 1;
+const int MARKER_TYPE_CROSS = 2;
+const float MARKER_AA_SOFTNESS = 0.5;
+
+const int MAX_DIGITS = 4;
+const float ATLAS_WIDTH = 512.0;
+const float ATLAS_HEIGHT = 512.0;
+const float DISTANCE_RANGE = 6.0;
+const float UV_OFFSET = 0.01;
+const float GLYPH_THICKNESS = 0.45;
+const float GLYPH_HEIGHT_BASE = 136.0;
+const float GLYPH_WIDTH_BASE = 83.0;
+const float RENDER_TEXT_SCALE = 0.03;
+const float GLYPH_SHRINK = 0.75;
+const float CHAR_SPACING = 0.85;
+const float UV_SAFETY_MARGIN = 0.05;
+const int GLYPH_COLON = 10;
+const int GLYPH_X = 11;
+const int GLYPH_Y = 12;
+const float BBOX_TEXT_OFFSET_Y = 0.01;
+
+const int CONNECTION_TYPE_SEQUENTIAL = 0;
+const int CONNECTION_TYPE_STAR = 1;
+const int CONNECTION_TYPE_FULL = 2;
+const int CONNECTION_TYPE_MST = 3;
+const int MAX_MST_VERTICES = 64;
+
+const int arcSamples = 50;
+const int findSamples = 50;
+
+// ------------------------------------------------------------------ keying
+
+vec4 convertARGBtoPremultipliedRGBA(vec4 c)
+{
+    return vec4(c.g * c.r, c.b * c.r, c.a * c.r, c.r);
+}
+
+float colorDistance(vec4 a, vec4 b)
+{
+    return length(a.rgb - b.rgb);
+}
+
+float gaussian(float x, float sigma)
+{
+    return (1.0 / (sqrt(2.0 * 3.14159) * sigma)) * exp(-(x * x) / (2.0 * sigma * sigma));
+}
+
+// Key distance of the sample at uv: host order (a, r, g, b) read as (r, g, b).
+float sampleKeyDistance(sampler2D tex, vec2 uv, vec4 key)
+{
+    vec4 c = texture(tex, uv) * multiplier16bit;
+    return colorDistance(vec4(c.g, c.b, c.a, c.r), key);
+}
+
+float gaussianBlur(sampler2D tex, vec2 uv, vec2 texSize, float radius, vec4 key)
+{
+    if (radius <= 0.0)
+        return sampleKeyDistance(tex, uv, key);
+    int k = int(ceil(radius));
+    float weighted = 0.0;
+    float weights = 0.0;
+    for (int x = -k; x <= k; ++x) {
+        for (int y = -k; y <= k; ++y) {
+            vec2 offset = vec2(float(x), float(y));
+            float w = gaussian(length(offset), radius);
+            weighted += sampleKeyDistance(tex, uv + offset / texSize, key) * w;
+            weights += w;
+        }
+    }
+    return weighted / weights;
+}
+
+// At Threshold 0 only exact matches are keyed, so the mask stays binary.
+float binaryKeyMask(float d)
+{
+    if (threshold <= 0.0)
+        return d == 0.0 ? 1.0 : 0.0;
+    float mask = 1.0 - smoothstep(0.0, threshold / 100.0, d);
+    return step(0.5, mask);
+}
+
+// ------------------------------------------------ borders, fills, markers
+
+bool isInsideBorder(vec2 uv, vec4 bbox, float pixelWidth)
+{
+    vec2 res = vec2(textureSize(videoTexture, 0));
+    float e = max(1.0, pixelWidth);
+    vec2 p = uv * res;
+    float L = bbox.x * res.x;
+    float T = bbox.y * res.y;
+    float R = bbox.z * res.x;
+    float B = bbox.w * res.y;
+    bool nearH = abs(p.y - T) < e || abs(p.y - B) < e;
+    bool nearV = abs(p.x - L) < e || abs(p.x - R) < e;
+    bool inside = bbox.x <= uv.x && uv.x <= bbox.z && bbox.y <= uv.y && uv.y <= bbox.w;
+    if (BOX_ENABLE_GAP != 0 && inside && (nearH || nearV)) {
+        float bw = (bbox.z - bbox.x) * res.x;
+        float bh = (bbox.w - bbox.y) * res.y;
+        float cx = (L + R) * 0.5;
+        float cy = (T + B) * 0.5;
+        float gx = bw * BOX_GAP_SIZE * 0.5;
+        float gy = bh * BOX_GAP_SIZE * 0.5;
+        if (nearH && abs(p.x - cx) < gx)
+            return false;
+        if (nearV && abs(p.y - cy) < gy)
+            return false;
+    }
+    return inside && (nearH || nearV);
+}
+
+bool isInsideAnyBorder(vec2 uv, float pixelWidth)
+{
+    if (bboxCount <= 0 || BOX_ENABLED == 0)
+        return false;
+    int n = min(bboxCount, MAX_BOXES);
+    for (int k = 0; k < n; ++k)
+        if (isInsideBorder(uv, bboxes[k], pixelWidth))
+            return true;
+    return false;
+}
+
+bool isInsideBoxFill(vec2 uv, vec4 bbox)
+{
+    if (bbox.z <= bbox.x || bbox.w <= bbox.y)
+        return false;
+    return bbox.x <= uv.x && uv.x <= bbox.z && bbox.y <= uv.y && uv.y <= bbox.w;
+}
+
+bool isInsideAnyBoxFill(vec2 uv)
+{
+    if (bboxCount <= 0 || BOX_ENABLED == 0)
+        return false;
+    int n = min(bboxCount, MAX_BOXES);
+    for (int k = 0; k < n; ++k)
+        if (isInsideBoxFill(uv, bboxes[k]))
+            return true;
+    return false;
+}
+
+float getLineDistance(vec2 pos, vec2 lineStart, vec2 lineEnd)
+{
+    vec2 d = lineEnd - lineStart;
+    vec2 v = pos - lineStart;
+    float len = length(d);
+    if (len == 0.0)
+        return length(v);
+    vec2 dir = d / len;
+    vec2 n = vec2(-dir.y, dir.x);
+    float t = dot(v, dir);
+    float q = abs(dot(v, n));
+    if (t >= 0.0 && t <= len)
+        return q;
+    return min(length(pos - lineStart), length(pos - lineEnd));
+}
+
+float softEdge(float d, float r)
+{
+    return 1.0 - smoothstep(r - MARKER_AA_SOFTNESS, r + MARKER_AA_SOFTNESS, d);
+}
+
+float drawDotAA(vec2 pos, vec2 center)
+{
+    return softEdge(length(pos - center), MARKER_SIZE);
+}
+
+float drawPlusAA(vec2 pos, vec2 center)
+{
+    float h = MARKER_SIZE * 0.5;
+    float d = min(getLineDistance(pos, center - vec2(h, 0.0), center + vec2(h, 0.0)),
+                  getLineDistance(pos, center - vec2(0.0, h), center + vec2(0.0, h)));
+    return softEdge(d, MARKER_LINE_THICKNESS);
+}
+
+float drawCrossAA(vec2 pos, vec2 center)
+{
+    float h = MARKER_SIZE * 0.5;
+    float d = min(getLineDistance(pos, center + vec2(-h, -h), center + vec2(h, h)),
+                  getLineDistance(pos, center + vec2(-h, h), center + vec2(h, -h)));
+    return softEdge(d, MARKER_LINE_THICKNESS);
+}
+
+float drawCenterMarkerAA(vec2 pos, vec2 center, int markerType)
+{
+    if (markerType == MARKER_TYPE_DOT)
+        return drawDotAA(pos, center);
+    if (markerType == MARKER_TYPE_PLUS)
+        return drawPlusAA(pos, center);
+    if (markerType == MARKER_TYPE_CROSS)
+        return drawCrossAA(pos, center);
+    return 0.0;
+}
+
+// ------------------------------------------------------- coordinate labels
+
+float glyphWidth() { return GLYPH_WIDTH_BASE * TEXT_SCALE * RENDER_TEXT_SCALE * GLYPH_SHRINK; }
+float glyphHeight() { return GLYPH_HEIGHT_BASE * TEXT_SCALE * RENDER_TEXT_SCALE * GLYPH_SHRINK; }
+float glyphAdvance() { return GLYPH_WIDTH_BASE * TEXT_SCALE * RENDER_TEXT_SCALE * CHAR_SPACING; }
+
+int mod10(int value)
+{
+    return value - (value / 10) * 10;
+}
+
+int getDigitFromLeft(int position, int value, int totalDigits)
+{
+    int divisor = 1;
+    for (int i = 0; i < MAX_DIGITS; ++i)
+        if (i < totalDigits - 1 - position)
+            divisor *= 10;
+    return mod10(value / divisor);
+}
+
+int countDigits(int value)
+{
+    if (value < 10) return 1;
+    if (value < 100) return 2;
+    if (value < 1000) return 3;
+    return MAX_DIGITS;
+}
+
+float median(float r, float g, float b)
+{
+    return max(min(r, g), min(max(r, g), b));
+}
+
+// Atlas rectangle of a glyph in texels: start corner in xy, end corner in zw.
+vec4 glyphRect(int glyphIndex)
+{
+    int col = glyphIndex - (glyphIndex / 6) * 6;
+    int row = glyphIndex / 6;
+    vec2 start = vec2(83.0 * float(col), 136.0 * float(row));
+    float height = glyphIndex == 0 ? 134.5 : 135.0;
+    return vec4(start, start + vec2(82.0, height));
+}
+
+vec2 getGlyphTexCoord(int glyphIndex, vec2 localUV)
+{
+    vec4 r = glyphRect(glyphIndex);
+    return (r.xy + (r.zw - r.xy) * localUV) / vec2(ATLAS_WIDTH, ATLAS_HEIGHT);
+}
+
+// The atlas coordinate is affine within a glyph box, so its rate per frame
+// pixel follows from the glyph's rectangle; the cell is found from texCoord.
+float screenPxRange(vec2 texCoord)
+{
+    vec2 texel = texCoord * vec2(ATLAS_WIDTH, ATLAS_HEIGHT);
+    int col = clamp(int(floor(texel.x / 83.0)), 0, 5);
+    int row = clamp(int(floor(texel.y / 136.0)), 0, 2);
+    vec4 r = glyphRect(min(row * 6 + col, GLYPH_Y));
+    vec2 span = r.zw - r.xy;
+    float rateX = (1.0 - 2.0 * UV_SAFETY_MARGIN) * span.x / (ATLAS_WIDTH * glyphWidth());
+    float rateY = (1.0 - 2.0 * UV_SAFETY_MARGIN) * span.y / (ATLAS_HEIGHT * glyphHeight());
+    return DISTANCE_RANGE * (1.0 / (ATLAS_WIDTH * rateX) + 1.0 / (ATLAS_HEIGHT * rateY));
+}
+
+vec4 fillGlyph(vec2 texCoord, vec3 fgColor)
+{
+    vec3 msd = texture(fontTexture, clamp(texCoord, UV_OFFSET, 1.0 - UV_OFFSET)).rgb;
+    float sd = median(msd.r, msd.g, msd.b);
+    float pxRange = screenPxRange(texCoord) * 1.2 + 0.75;
+    float o = clamp(pxRange * (sd - GLYPH_THICKNESS) + 0.5, 0.0, 1.0);
+    float opacity = smoothstep(0.01, 0.75, o);
+    return vec4(fgColor * opacity, opacity);
+}
+
+bool checkGlyphIntersection(vec2 fragPos, vec2 glyphPos, out vec2 localUV)
+{
+    vec2 size = vec2(glyphWidth(), glyphHeight());
+    vec2 centre = glyphPos + vec2(size.x * 0.5);
+    vec2 c0 = centre - size * 0.5;
+    localUV = vec2(0.0);
+    if (fragPos.x < c0.x || fragPos.x >= c0.x + size.x || fragPos.y < c0.y || fragPos.y >= c0.y + size.y)
+        return false;
+    localUV = UV_SAFETY_MARGIN + (1.0 - 2.0 * UV_SAFETY_MARGIN) * (fragPos - c0) / size;
+    return true;
+}
+
+bool isInsideBBoxTextArea(vec2 uv, vec4 bbox, vec2 resolution, out vec2 fragPos,
+                          out int bboxXCoord, out int bboxYCoord)
+{
+    float Hg = glyphHeight();
+    float A = glyphAdvance();
+    float g = max(1.0, TEXT_SCALE / 2.0);
+    float verticalPadding = 2.0 * g;
+    float scaledVerticalOffset = BBOX_TEXT_OFFSET_Y * g;
+    float userOffset = TEXT_VERTICAL_OFFSET * resolution.y;
+
+    bboxXCoord = int(bbox.x * resolution.x);
+    bboxYCoord = int(bbox.y * resolution.y);
+    int slots = countDigits(bboxXCoord) + countDigits(bboxYCoord) + 5;
+
+    vec2 p = uv * resolution;
+    float startX = bbox.x * resolution.x;
+    float startY = bbox.y * resolution.y - resolution.y * scaledVerticalOffset - Hg
+                   - verticalPadding - userOffset;
+    fragPos = vec2(p.x - startX, p.y - (startY + verticalPadding));
+    return startY <= p.y && p.y < startY + Hg + 2.0 * verticalPadding
+        && startX - A * 0.5 <= p.x && p.x < startX + float(slots) * A + A * 0.5;
+}
+
+// Straight mix, not premultiplied over: a glyph's opacity counts twice.
+vec4 blendGlyph(vec4 acc, vec2 fragPos, float slot, int glyph)
+{
+    vec2 localUV;
+    if (!checkGlyphIntersection(fragPos, vec2(slot * glyphAdvance(), 0.0), localUV))
+        return acc;
+    vec4 c = fillGlyph(getGlyphTexCoord(glyph, localUV), TEXT_COLOR.rgb);
+    return mix(acc, c, c.a);
+}
+
+vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
+{
+    vec4 acc = vec4(0.0);
+    if (TEXT_ENABLED == 0 || bboxCount <= 0)
+        return acc;
+    int n = min(bboxCount, MAX_BOXES);
+    for (int k = 0; k < n; ++k) {
+        vec2 fragPos;
+        int X;
+        int Y;
+        if (!isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y))
+            continue;
+        int nx = countDigits(X);
+        int ny = countDigits(Y);
+        acc = blendGlyph(acc, fragPos, 0.0, GLYPH_X);
+        acc = blendGlyph(acc, fragPos, 1.0, GLYPH_COLON);
+        for (int i = 0; i < MAX_DIGITS; ++i)
+            if (i < nx)
+                acc = blendGlyph(acc, fragPos, float(2 + i), getDigitFromLeft(i, X, nx));
+        acc = blendGlyph(acc, fragPos, float(nx + 3), GLYPH_Y);
+        acc = blendGlyph(acc, fragPos, float(nx + 4), GLYPH_COLON);
+        for (int i = 0; i < MAX_DIGITS; ++i)
+            if (i < ny)
+                acc = blendGlyph(acc, fragPos, float(nx + 5 + i), getDigitFromLeft(i, Y, ny));
+    }
+    return acc;
+}
+
+// ------------------------------------------------------ connection curves
+
+vec2 generateBezierControlPoint(vec2 start, vec2 end, float curveFactor)
+{
+    vec2 d = end - start;
+    float len = length(d);
+    vec2 n = vec2(-d.y, d.x) / len;
+    vec2 mid = (start + end) * 0.5;
+    if (curveFactor == 0.0)
+        return mid + 0.5 * n;
+    return mid + n * len * curveFactor;
+}
+
+vec2 bezierPoint(vec2 p0, vec2 p1, vec2 p2, float t)
+{
+    float s = 1.0 - t;
+    return s * s * p0 + 2.0 * s * t * p1 + t * t * p2;
+}
+
+vec2 bezierTangent(vec2 p0, vec2 p1, vec2 p2, float t)
+{
+    return 2.0 * (1.0 - t) * (p1 - p0) + 2.0 * t * (p2 - p1);
+}
+
+float cbrtSigned(float x)
+{
+    return sign(x) * pow(abs(x), 1.0 / 3.0);
+}
+
+vec3 solveCubic(float a, float b, float c)
+{
+    float alpha = b - a * a / 3.0;
+    float beta = a * (2.0 * a * a - 9.0 * b) / 27.0 + c;
+    float delta = beta * beta + 4.0 * alpha * alpha * alpha / 27.0;
+    float offset = -a / 3.0;
+    if (delta >= 0.0) {
+        float z = sqrt(delta);
+        float u = cbrtSigned((z - beta) * 0.5);
+        float v = cbrtSigned((-z - beta) * 0.5);
+        return vec3(offset + u + v);
+    }
+    // Rounding can push the cosine a hair past 1; clamp so acos stays defined.
+    float cosine = clamp(-sqrt(-27.0 / (alpha * alpha * alpha)) * beta * 0.5, -1.0, 1.0);
+    float phi = acos(cosine) / 3.0;
+    float m = cos(phi);
+    float w = 1.732050808 * sin(phi);
+    return vec3(2.0 * m, -w - m, w - m) * sqrt(-alpha / 3.0) + offset;
+}
+
+float sdBezier(vec2 p0, vec2 p1, vec2 p2, vec2 pos)
+{
+    vec2 bend = 2.0 * p1 - p0 - p2;
+    if (bend.x == 0.0) p1.x += 1e-4;
+    if (bend.y == 0.0) p1.y += 1e-4;
+    vec2 a = p1 - p0;
+    vec2 b = p0 - 2.0 * p1 + p2;
+    vec2 rho = p0 - pos;
+    float bb = dot(b, b);
+    float k2 = 3.0 * dot(a, b) / bb;
+    float k1 = (2.0 * dot(a, a) + dot(rho, b)) / bb;
+    float k0 = dot(rho, a) / bb;
+    vec3 t = clamp(solveCubic(k2, k1, k0), 0.0, 1.0);
+    float d = length(p0 + (2.0 * a + b * t.x) * t.x - pos);
+    d = min(d, length(p0 + (2.0 * a + b * t.y) * t.y - pos));
+    d = min(d, length(p0 + (2.0 * a + b * t.z) * t.z - pos));
+    return d;
+}
+
+float strokeProfile(float dist)
+{
+    float T = CONNECTION_LINE_THICKNESS;
+    return 1.0 - smoothstep(T - MARKER_AA_SOFTNESS, T + MARKER_AA_SOFTNESS, dist);
+}
+
+// Whether pos falls in a dash; the pattern is anchored at the end point.
+// The 50-step loops run as 10 x 5 with a constant inner count that the
+// compiler unrolls: software rasterisers that cap a pixel's loop iterations
+// then have room for many connections near one pixel.
+bool isInDash(vec2 pos, vec2 p0, vec2 p1, vec2 p2)
+{
+    float arcLengths[arcSamples + 1];
+    arcLengths[0] = 0.0;
+    vec2 prev = p0;
+    for (int outer = 0; outer < arcSamples / 5; ++outer) {
+        for (int inner = 0; inner < 5; ++inner) {
+            int i = outer * 5 + inner;
+            vec2 next = bezierPoint(p0, p1, p2, float(i + 1) / float(arcSamples));
+            arcLengths[i + 1] = arcLengths[i] + length(next - prev);
+            prev = next;
+        }
+    }
+    float L = arcLengths[arcSamples];
+
+    // Nearest of the samples i/50, i = 0..50; a strict less-than keeps the first.
+    float tBest = 0.0;
+    float best = length(pos - p0);
+    for (int outer = 0; outer < findSamples / 5; ++outer) {
+        for (int inner = 0; inner < 5; ++inner) {
+            float t = float(outer * 5 + inner + 1) / float(findSamples);
+            float dist = length(pos - bezierPoint(p0, p1, p2, t));
+            if (dist < best) {
+                best = dist;
+                tBest = t;
+            }
+        }
+    }
+
+    float dt = 1.0 / float(findSamples);
+    float tlo = max(0.0, tBest - dt);
+    float thi = min(1.0, tBest + dt);
+    for (int i = 0; i < 6; ++i) {
+        float tm = (tlo + thi) * 0.5;
+        if (length(pos - bezierPoint(p0, p1, p2, tm)) < length(pos - bezierPoint(p0, p1, p2, tBest)))
+            tBest = tm;
+        float dLow = length(pos - bezierPoint(p0, p1, p2, (tlo + tm) * 0.5));
+        float dHigh = length(pos - bezierPoint(p0, p1, p2, (tm + thi) * 0.5));
+        if (dLow < dHigh)
+            thi = tm;
+        else
+            tlo = tm;
+    }
+
+    // The first piece i with i/50 <= t <= (i+1)/50 lies within two of
+    // floor(50 t) whatever the rounding; 0 if there is none.
+    int j = 0;
+    bool found = false;
+    int guess = int(floor(tBest * float(arcSamples)));
+    for (int k = -2; k <= 1; ++k) {
+        int i = guess + k;
+        if (!found && i >= 0 && i < arcSamples
+            && float(i) / float(arcSamples) <= tBest && tBest <= float(i + 1) / float(arcSamples)) {
+            j = i;
+            found = true;
+        }
+    }
+    float u = (tBest - float(j) / float(arcSamples)) * float(arcSamples);
+    float s;
+    if (j >= 1 && j <= arcSamples - 2) {
+        float l0 = arcLengths[j - 1];
+        float l1 = arcLengths[j];
+        float l2 = arcLengths[j + 1];
+        float l3 = arcLengths[j + 2];
+        float c0 = l1;
+        float c1 = 0.5 * (l2 - l0);
+        float c2 = l0 - 2.5 * l1 + 2.0 * l2 - 0.5 * l3;
+        float c3 = -0.5 * l0 + 1.5 * l1 - 1.5 * l2 + 0.5 * l3;
+        s = ((c3 * u + c2) * u + c1) * u + c0;
+    } else {
+        s = mix(arcLengths[j], arcLengths[j + 1], u);
+    }
+
+    float e = round(L - s);
+    float D = CONNECTION_LINE_DASH_LENGTH;
+    float period = D + CONNECTION_LINE_GAP_LENGTH;
+    float N = floor(e / period);
+    float f = e - N * period;
+    return f < D || e < D;
+}
+
+float drawBezierLineAA(vec2 pos, vec2 start, vec2 end, float curvature)
+{
+    vec2 p1 = generateBezierControlPoint(start, end, curvature);
+    float coverage = strokeProfile(sdBezier(start, p1, end, pos));
+    if (CONNECTION_ENABLE_DASH != 0 && coverage > 0.0 && !isInDash(pos, start, p1, end))
+        coverage = 0.0;
+    return coverage;
+}
+
+float drawArrowHead(vec2 pos, vec2 tip, vec2 tangent)
+{
+    float tangentLength = length(tangent);
+    if (tangentLength == 0.0)
+        return 0.0;
+    vec2 g = tangent / tangentLength;
+    vec2 h = vec2(-g.y, g.x);
+    float S = ARROW_SIZE;
+    vec2 left = tip - S * g - S * ARROW_ANGLE * h;
+    vec2 right = tip - S * g + S * ARROW_ANGLE * h;
+    if (ARROW_FILLED != 0) {
+        vec2 a1 = right - tip;
+        vec2 a2 = left - tip;
+        vec2 a3 = pos - tip;
+        float p11 = dot(a1, a1);
+        float p12 = dot(a1, a2);
+        float p22 = dot(a2, a2);
+        float p31 = dot(a3, a1);
+        float p32 = dot(a3, a2);
+        float den = p11 * p22 - p12 * p12;
+        if (den != 0.0) {
+            float l1 = (p22 * p31 - p12 * p32) / den;
+            float l2 = (p11 * p32 - p12 * p31) / den;
+            float l0 = 1.0 - l1 - l2;
+            if (l0 >= 0.0 && l1 >= 0.0 && l2 >= 0.0)
+                return 1.0;
+        }
+        float dist = min(min(getLineDistance(pos, tip, left), getLineDistance(pos, tip, right)),
+                         getLineDistance(pos, left, right));
+        return 1.0 - smoothstep(1.0 - MARKER_AA_SOFTNESS, 1.0 + MARKER_AA_SOFTNESS, dist);
+    }
+    float dist = min(getLineDistance(pos, tip, left), getLineDistance(pos, tip, right));
+    return strokeProfile(dist);
+}
+
+float drawBezierArrow(vec2 pos, vec2 start, vec2 end, float curvature)
+{
+    if (ARROW_ENABLED == 0)
+        return 0.0;
+    vec2 p1 = generateBezierControlPoint(start, end, curvature);
+    vec2 tip = bezierPoint(start, p1, end, ARROW_POSITION);
+    return drawArrowHead(pos, tip, bezierTangent(start, p1, end, ARROW_POSITION));
+}
+
+float drawBezierConnectionWithArrow(vec2 pos, vec2 start, vec2 end, float curvature)
+{
+    return max(drawBezierLineAA(pos, start, end, curvature),
+               drawBezierArrow(pos, start, end, curvature));
+}
+
+// Far bound of any coverage: the stroke, and the head around its tip (which
+// lies on the curve), plus a pixel of slack for rounding.
+float connectionReach()
+{
+    float reach = CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
+    if (ARROW_ENABLED != 0) {
+        float head = ARROW_SIZE * (1.0 + ARROW_ANGLE);
+        head += ARROW_FILLED != 0 ? 1.0 + MARKER_AA_SOFTNESS
+                                  : CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
+        reach = max(reach, head);
+    }
+    return reach + 1.0;
+}
+
+// Whether the connection can cover pos at all: its curve lies in the box
+// around P0, P1 and P2 (widened for the distance's 1e-4 nudge), and no
+// coverage reaches farther from the curve than connectionReach().
+bool connectionMayReach(vec2 pos, vec2 startPoint, vec2 endPoint)
+{
+#if CORVANE_CULL
+    vec2 p1 = generateBezierControlPoint(startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
+    float reach = connectionReach() + 1e-4;
+    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
+    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
+    return all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
+#else
+    return true;
+#endif
+}
+
+// A looser, cheaper form of connectionMayReach for screening many pairs:
+// the control point is taken as M + k (-d.y, d.x), and at k = 0 as the
+// midpoint with the reach widened by the 0.5 px offset. Zero-length pairs
+// draw nothing and are dropped here.
+float screeningReach()
+{
+    return connectionReach() + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
+}
+
+bool pairMayReach(vec2 pos, vec2 startPoint, vec2 endPoint, float reach)
+{
+#if CORVANE_CULL
+    vec2 d = endPoint - startPoint;
+    vec2 p1 = (startPoint + endPoint) * 0.5 + CONNECTION_BEZIER_CURVATURE * vec2(-d.y, d.x);
+    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
+    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
+    return dot(d, d) != 0.0 && all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
+#else
+    return true;
+#endif
+}
+
+// A zero-length connection has no direction and draws nothing.
+float drawConnectingLineAA(vec2 pos, vec2 startPoint, vec2 endPoint)
+{
+    vec2 chord = endPoint - startPoint;
+    if (dot(chord, chord) == 0.0)
+        return 0.0;
+    if (!connectionMayReach(pos, startPoint, endPoint))
+        return 0.0;
+    return drawBezierConnectionWithArrow(pos, startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
+}
+
+// -------------------------------------------------- connection topologies
+
+// Index of the one set bit of a power of two.
+int bitIndex(uint bit)
+{
+    return ((bit & 0xFFFF0000u) != 0u ? 16 : 0) + ((bit & 0xFF00FF00u) != 0u ? 8 : 0)
+         + ((bit & 0xF0F0F0F0u) != 0u ? 4 : 0) + ((bit & 0xCCCCCCCCu) != 0u ? 2 : 0)
+         + ((bit & 0xAAAAAAAAu) != 0u ? 1 : 0);
+}
+
+vec2 boxCentre(int k, vec2 resolution)
+{
+    vec4 b = bboxes[k];
+    return vec2((b.x + b.z) * 0.5 * resolution.x, (b.y + b.w) * 0.5 * resolution.y);
+}
+
+float connectionCoverage(vec2 pos, vec2 resolution)
+{
+    int n = bboxCount;
+    float cover = 0.0;
+    if (CONNECTION_TYPE == CONNECTION_TYPE_SEQUENTIAL) {
+        int last = min(n - 1, MAX_BOXES - 1);
+        for (int i = 0; i < last; ++i)
+            cover = max(cover, drawConnectingLineAA(pos, boxCentre(i, resolution), boxCentre(i + 1, resolution)));
+        if (n >= 3)
+            cover = max(cover, drawConnectingLineAA(pos, boxCentre(last, resolution), boxCentre(0, resolution)));
+    } else if (CONNECTION_TYPE == CONNECTION_TYPE_STAR) {
+        int m = min(n, MAX_BOXES);
+        vec2 hub = boxCentre(0, resolution);
+        for (int i = 1; i < m; ++i)
+            cover = max(cover, drawConnectingLineAA(pos, hub, boxCentre(i, resolution)));
+    } else if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
+        // Pairs are screened eight at a time by a cheap bound in a loop the
+        // compiler unrolls, and only those that may reach the pixel are
+        // drawn: software rasterisers that cap a pixel's loop iterations then
+        // still get through all 130,816 pairs of 512 boxes.
+        int m = min(n, MAX_BOXES);
+        float reach = screeningReach();
+        for (int i = 0; i < m; ++i) {
+            vec2 a = boxCentre(i, resolution);
+            for (int first = i + 1; first < m; first += 8) {
+                uint candidates = 0u;
+                for (int k = 0; k < 8; ++k) {
+                    int j = first + k;
+                    if (j < m && pairMayReach(pos, a, boxCentre(j, resolution), reach))
+                        candidates |= 1u << uint(k);
+                }
+                while (candidates != 0u) {
+                    uint lowest = candidates & (~candidates + 1u);
+                    candidates ^= lowest;
+                    int j = first + bitIndex(lowest);
+                    cover = max(cover, drawConnectingLineAA(pos, a, boxCentre(j, resolution)));
+                }
+            }
+        }
+    } else if (CONNECTION_TYPE == CONNECTION_TYPE_MST) {
+        // Prim's algorithm. Each box outside the tree keeps its nearest tree
+        // box (the lowest index among equals), so a step costs O(m) and the
+        // pair chosen is the one an exhaustive scan of tree box i, then new
+        // box j, both ascending, with a strict less-than would choose. Some
+        // software rasterisers cap a pixel's total loop iterations; O(m^3) at
+        // 64 boxes would exceed that cap.
+        int m = min(n, MAX_MST_VERTICES);
+        bool inMST[MAX_MST_VERTICES];
+        float nearest[MAX_MST_VERTICES];
+        int nearestFrom[MAX_MST_VERTICES];
+        int mstEdges[2 * (MAX_MST_VERTICES - 1)];
+        int edgeCount = 0;
+        for (int i = 0; i < MAX_MST_VERTICES; ++i) {
+            inMST[i] = false;
+            nearest[i] = 3.0e38;
+            nearestFrom[i] = 0;
+        }
+        int joined = 0;
+        inMST[0] = true;
+        for (int added = 0; added < m; ++added) {
+            if (added > 0) {
+                float best = 1e10;
+                int bestFrom = 0;
+                int bestTo = 0;
+                bool found = false;
+                for (int j = 0; j < m; ++j) {
+                    if (inMST[j])
+                        continue;
+                    if (nearest[j] < best || (found && nearest[j] == best && nearestFrom[j] < bestFrom)) {
+                        best = nearest[j];
+                        bestFrom = nearestFrom[j];
+                        bestTo = j;
+                        found = true;
+                    }
+                }
+                inMST[bestTo] = true;
+                mstEdges[2 * edgeCount] = bestFrom;
+                mstEdges[2 * edgeCount + 1] = bestTo;
+                ++edgeCount;
+                joined = bestTo;
+            }
+            vec2 cj = boxCentre(joined, resolution);
+            for (int j = 0; j < m; ++j) {
+                if (inMST[j])
+                    continue;
+                float dist = length(boxCentre(j, resolution) - cj);
+                if (dist < nearest[j] || (dist == nearest[j] && joined < nearestFrom[j])) {
+                    nearest[j] = dist;
+                    nearestFrom[j] = joined;
+                }
+            }
+        }
+        for (int e = 0; e < edgeCount; ++e)
+            cover = max(cover, drawConnectingLineAA(pos, boxCentre(mstEdges[2 * e], resolution),
+                                                    boxCentre(mstEdges[2 * e + 1], resolution)));
+    }
+    return cover;
+}
+
+// -------------------------------------------------------------------- main
+
 void main()
 {
-    vec4 c = texture(videoTexture, out_uvs) * multiplier16bit;
-    // host order alpha, red, green, blue -> premultiplied red, green, blue, alpha
-    colourOut = vec4(c.g * c.r, c.b * c.r, c.a * c.r, c.r);
-    if (bboxCount > 0) colourOut.a += 0.0 * bboxes[0].x;
+    vec2 resolution = vec2(textureSize(videoTexture, 0));
+    vec4 P = convertARGBtoPremultipliedRGBA(texture(videoTexture, out_uvs) * multiplier16bit);
+
+    vec4 B;
+    if (alphaLayerMode != 0) {
+        B = vec4(0.0);
+    } else if (showMask != 0) {
+        // The key distance is only needed where the mask is shown.
+        float d = gaussianBlur(videoTexture, out_uvs, resolution, blurStrength, keyColor);
+        float binaryMask = binaryKeyMask(d);
+        B = vec4(binaryMask, binaryMask, binaryMask, 1.0);
+    } else {
+        B = P;
+    }
+
+    vec2 currentPos = out_uvs * resolution;
+    vec4 layers[5];
+    float layerAlpha[5];
+    for (int i = 0; i < 5; ++i) {
+        layers[i] = vec4(0.0);
+        layerAlpha[i] = 0.0;
+    }
+
+    if (BOX_FILL_OPACITY > 0.0 && isInsideAnyBoxFill(out_uvs)) {
+        float a = BOX_FILL_COLOR.a * BOX_FILL_OPACITY;
+        layers[0] = vec4(BOX_FILL_COLOR.rgb * a, a);
+        layerAlpha[0] = a;
+    }
+
+    if (isInsideAnyBorder(out_uvs, BOX_BORDER_THICKNESS)) {
+        float a = BOX_BORDER_COLOR.a;
+        layers[1] = vec4(BOX_BORDER_COLOR.rgb * a, a);
+        layerAlpha[1] = a;
+    }
+
+    if (bboxCount > 1 && CONNECTION_LINE_ENABLED != 0) {
+        float lineCoverage = connectionCoverage(currentPos, resolution);
+        if (lineCoverage > 0.0) {
+            float a = lineCoverage * CONNECTION_LINE_COLOR.a;
+            layers[2] = vec4(CONNECTION_LINE_COLOR.rgb * a, a);
+            layerAlpha[2] = a;
+        }
+    }
+
+    float markerCoverage = 0.0;
+    if (MARKER_ENABLED != 0) {
+        int n = min(bboxCount, MAX_BOXES);
+        for (int k = 0; k < n; ++k)
+            markerCoverage = max(markerCoverage,
+                                 drawCenterMarkerAA(currentPos, boxCentre(k, resolution), MARKER_TYPE));
+    }
+    if (markerCoverage > 0.0) {
+        float a = markerCoverage * MARKER_COLOR.a;
+        layers[3] = vec4(MARKER_COLOR.rgb * a, a);
+        layerAlpha[3] = a;
+    }
+
+    vec4 text = renderBBoxCoordinates(out_uvs, resolution);
+    if (text.a > 0.0) {
+        layers[4] = text;
+        layerAlpha[4] = text.a;
+    }
+
+    vec4 G = vec4(0.0);
+    for (int i = 0; i < 5; ++i) {
+        float a = layerAlpha[i];
+        if (a > 0.0) {
+            G.rgb = G.rgb * (1.0 - a) + layers[i].rgb;
+            G.a = G.a + a * (1.0 - G.a);
+        }
+    }
+
+    if (alphaLayerMode != 0)
+        colourOut = G.a > 0.0 ? G : B;
+    else if (G.a > 0.0)
+        colourOut = vec4(mix(B.rgb, G.rgb / max(0.001, G.a), G.a), 1.0);
+    else
+        colourOut = vec4(B.rgb, 1.0);
 }

@@ -1,0 +1,222 @@
+#include "overlay_gpu.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+using namespace gl;
+using overlay_model::Vec4f;
+
+namespace corvane_test {
+
+std::string readTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string overlaySource() { return readTextFile(CORVANE_SHADER_DIR "/overlay.glsl"); }
+
+std::string vertexSource()
+{
+    std::ifstream probe(CORVANE_SHADER_DIR "/vertex.glsl");
+    if (probe)
+        return readTextFile(CORVANE_SHADER_DIR "/vertex.glsl");
+    return "#version 330\n"
+           "layout(location = 0) in vec4 Position;\n"
+           "layout(location = 1) in vec2 UVs;\n"
+           "uniform mat4 ModelviewProjection;\n"
+           "out vec2 out_uvs;\n"
+           "void main() { gl_Position = ModelviewProjection * Position; out_uvs = UVs; }\n";
+}
+
+std::string overlaySourceWithoutCulling()
+{
+    std::string s = overlaySource();
+    const std::string on = "#define CORVANE_CULL 1";
+    size_t at = s.find(on);
+    if (at == std::string::npos)
+        throw std::runtime_error("overlay program has no culling switch");
+    return s.replace(at, on.size(), "#define CORVANE_CULL 0");
+}
+
+namespace {
+
+GlShader compile(GLenum type, const std::string& source)
+{
+    GlShader shader(glCreateShader(type));
+    const char* text = source.c_str();
+    glShaderSource(shader.get(), 1, &text, nullptr);
+    glCompileShader(shader.get());
+    GLint ok = 0;
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {};
+        glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader compile failed: ") + log);
+    }
+    return shader;
+}
+
+GlTexture floatTexture(int width, int height, const float* data)
+{
+    GlTexture t = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, t.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+GlTexture atlasTexture(const std::array<float, 13>& cells)
+{
+    std::vector<float> texels(512 * 512 * 4, 0.0f);
+    for (int glyph = 0; glyph < 13; ++glyph) {
+        int x0 = 83 * (glyph % 6), y0 = 136 * (glyph / 6);
+        for (int y = y0; y < y0 + 136; ++y)
+            for (int x = x0; x < x0 + 83; ++x)
+                for (int c = 0; c < 3; ++c)
+                    texels[(static_cast<size_t>(y) * 512 + x) * 4 + c] = cells[glyph];
+    }
+    return floatTexture(512, 512, texels.data());
+}
+
+} // namespace
+
+OverlayGpu::OverlayGpu(const std::string& fragmentSource)
+    : program_(glCreateProgram()), vertexArray_(makeVertexArray()), quad_(makeBuffer()), boxBuffer_(makeBuffer())
+{
+    GlShader vs = compile(GL_VERTEX_SHADER, vertexSource());
+    GlShader fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    glAttachShader(program_.get(), vs.get());
+    glAttachShader(program_.get(), fs.get());
+    glBindAttribLocation(program_.get(), 0, "Position");
+    glBindAttribLocation(program_.get(), 1, "UVs");
+    glLinkProgram(program_.get());
+    GLint ok = 0;
+    glGetProgramiv(program_.get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {};
+        glGetProgramInfoLog(program_.get(), sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("program link failed: ") + log);
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, boxBuffer_.get());
+    glBufferData(GL_UNIFORM_BUFFER, 8192, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    GLuint block = glGetUniformBlockIndex(program_.get(), "BBoxData");
+    if (block == GL_INVALID_INDEX)
+        throw std::runtime_error("program has no BBoxData block");
+    glUniformBlockBinding(program_.get(), block, 0);
+}
+
+std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                                      const overlay_model::Boxes& boxes, const overlay_model::AtlasCells& atlas)
+{
+    const int w = frame.width, h = frame.height;
+    GlTexture input = floatTexture(w, h, frame.argb.front().data());
+    GlTexture target = floatTexture(w, h, nullptr);
+    GlTexture font = atlas ? atlasTexture(*atlas) : GlTexture();
+    GlFramebuffer fbo = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.get(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("framebuffer incomplete");
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(GL_FUNC_ADD);
+
+    const GLuint p = program_.get();
+    glUseProgram(p);
+    auto loc = [&](const char* name) { return glGetUniformLocation(p, name); };
+    auto f1 = [&](const char* name, float v) { glUniform1f(loc(name), v); };
+    auto i1 = [&](const char* name, int v) { glUniform1i(loc(name), v); };
+    auto v4 = [&](const char* name, const Vec4f& v) { glUniform4f(loc(name), v[0], v[1], v[2], v[3]); };
+    const float mvp[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    glUniformMatrix4fv(loc("ModelviewProjection"), 1, GL_FALSE, mvp);
+    v4("keyColor", u.keyColor);
+    f1("threshold", u.threshold);
+    i1("showMask", u.showMask);
+    f1("blurStrength", u.blurStrength);
+    f1("multiplier16bit", u.multiplier16bit);
+    i1("alphaLayerMode", u.alphaLayerMode);
+    v4("BOX_BORDER_COLOR", u.borderColor);
+    f1("BOX_BORDER_THICKNESS", u.borderThickness);
+    v4("BOX_FILL_COLOR", u.fillColor);
+    f1("BOX_FILL_OPACITY", u.fillOpacity);
+    i1("BOX_ENABLED", u.boxEnabled);
+    i1("BOX_ENABLE_GAP", u.gapEnabled);
+    f1("BOX_GAP_SIZE", u.gapSize);
+    v4("TEXT_COLOR", u.textColor);
+    f1("TEXT_SCALE", u.textScale);
+    f1("TEXT_VERTICAL_OFFSET", u.textVerticalOffset);
+    i1("TEXT_ENABLED", u.textEnabled);
+    i1("MARKER_TYPE", u.markerType);
+    v4("MARKER_COLOR", u.markerColor);
+    f1("MARKER_SIZE", u.markerSize);
+    f1("MARKER_LINE_THICKNESS", u.markerLineThickness);
+    i1("MARKER_ENABLED", u.markerEnabled);
+    i1("CONNECTION_LINE_ENABLED", u.linesEnabled);
+    v4("CONNECTION_LINE_COLOR", u.lineColor);
+    f1("CONNECTION_LINE_THICKNESS", u.lineThickness);
+    f1("CONNECTION_BEZIER_CURVATURE", u.curvature);
+    i1("CONNECTION_ENABLE_DASH", u.dashEnabled);
+    f1("CONNECTION_LINE_DASH_LENGTH", u.dashLength);
+    f1("CONNECTION_LINE_GAP_LENGTH", u.gapLength);
+    i1("CONNECTION_TYPE", u.connectionType);
+    i1("ARROW_ENABLED", u.arrowEnabled);
+    f1("ARROW_SIZE", u.arrowSize);
+    f1("ARROW_ANGLE", u.arrowAngle);
+    f1("ARROW_POSITION", u.arrowPosition);
+    i1("ARROW_FILLED", u.arrowFilled);
+
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, font.get());
+    i1("fontTexture", 2);
+    i1("maskTexture", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, input.get());
+    i1("videoTexture", 0);
+
+    const int n = static_cast<int>(std::min<size_t>(boxes.size(), 512));
+    if (n > 0) {
+        glBindBuffer(GL_UNIFORM_BUFFER, boxBuffer_.get());
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, n * 16, boxes.front().data());
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, boxBuffer_.get());
+    i1("bboxCount", n);
+
+    const float W = float(w), H = float(h);
+    const float quad[] = {0, 0, 0, 0, 0, W, 0, 0, 1, 0, 0, H, 0, 0, 1, W, H, 0, 1, 1};
+    glBindVertexArray(vertexArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, quad_.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+
+    std::vector<Vec4f> out(static_cast<size_t>(w) * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, out.front().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return out;
+}
+
+} // namespace corvane_test

@@ -1,0 +1,35 @@
+#pragma once
+// Draws the overlay program over a full-frame quad into a float target and
+// reads the result back, the way the overlay pass drives it.
+#include "model/overlay_inputs.h"
+#include "support/gl_objects.h"
+
+#include <string>
+#include <vector>
+
+namespace corvane_test {
+
+std::string readTextFile(const std::string& path);
+std::string overlaySource(); // the program as shipped
+std::string vertexSource();
+// The program with connection culling switched off.
+std::string overlaySourceWithoutCulling();
+
+class OverlayGpu {
+public:
+    // Needs a current context. Throws with the build log when the program fails to build.
+    explicit OverlayGpu(const std::string& fragmentSource);
+
+    // Premultiplied RGBA per pixel, row 0 first.
+    std::vector<overlay_model::Vec4f> render(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                                             const overlay_model::Boxes& boxes,
+                                             const overlay_model::AtlasCells& atlas);
+
+private:
+    GlProgram program_;
+    GlVertexArray vertexArray_;
+    GlBuffer quad_;
+    GlBuffer boxBuffer_;
+};
+
+} // namespace corvane_test

@@ -1,0 +1,87 @@
+#include "overlay_test_support.h"
+
+#include "egl_context.h"
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+namespace corvane_test {
+
+namespace {
+
+EglContext& context()
+{
+    static EglContext ctx;
+    return ctx;
+}
+
+} // namespace
+
+OverlayGpu& shippedOverlay()
+{
+    context();
+    static OverlayGpu gpu(overlaySource());
+    return gpu;
+}
+
+OverlayGpu& unculledOverlay()
+{
+    context();
+    static OverlayGpu gpu(overlaySourceWithoutCulling());
+    return gpu;
+}
+
+const overlay_model::Vec4f& pixel(const Image& img, int width, int x, int y)
+{
+    return img[static_cast<size_t>(y) * width + x];
+}
+
+Mismatch compareWithModel(const Image& gpu, const overlay_model::Scene& scene, double tolerance,
+                          const std::function<bool(int, int)>& compare)
+{
+    Mismatch m;
+    const int w = scene.frame->width, h = scene.frame->height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (compare && !compare(x, y))
+                continue;
+            overlay_model::Rgba want = overlay_model::shade(scene, x, y);
+            const auto& got = pixel(gpu, w, x, y);
+            double err = std::max({std::abs(got[0] - want.r), std::abs(got[1] - want.g),
+                                   std::abs(got[2] - want.b), std::abs(got[3] - want.a)});
+            if (!(err <= tolerance)) {
+                if (m.count == 0) {
+                    std::ostringstream s;
+                    s << "pixel (" << x << ", " << y << "): gpu (" << got[0] << ", " << got[1] << ", " << got[2]
+                      << ", " << got[3] << ") model (" << want.r << ", " << want.g << ", " << want.b << ", "
+                      << want.a << ")";
+                    m.first = s.str();
+                }
+                ++m.count;
+            }
+            if (!(err <= m.worst))
+                m.worst = err;
+        }
+    return m;
+}
+
+Mismatch renderAndCompare(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                          const overlay_model::Boxes& boxes, const overlay_model::AtlasCells& atlas,
+                          double tolerance)
+{
+    Image gpu = shippedOverlay().render(frame, u, boxes, atlas);
+    return compareWithModel(gpu, overlay_model::makeScene(frame, u, boxes, atlas), tolerance);
+}
+
+overlay_model::Vec4f pixelBox(double x0, double y0, double x1, double y1, int width, int height)
+{
+    return {float(x0 / width), float(y0 / height), float(x1 / width), float(y1 / height)};
+}
+
+overlay_model::Vec4f boxAround(double cx, double cy, double half, int width, int height)
+{
+    return pixelBox(cx - half, cy - half, cx + half, cy + half, width, height);
+}
+
+} // namespace corvane_test

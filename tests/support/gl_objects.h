@@ -1,0 +1,80 @@
+#pragma once
+// Owning handles for the OpenGL objects the tests create.
+#include <glbinding/gl33core/gl.h>
+
+#include <utility>
+
+namespace corvane_test {
+
+template <void (*Delete)(gl::GLuint)>
+class GlName {
+public:
+    GlName() = default;
+    explicit GlName(gl::GLuint name) : name_(name) {}
+    ~GlName() { reset(); }
+    GlName(GlName&& other) noexcept : name_(std::exchange(other.name_, 0)) {}
+    GlName& operator=(GlName&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            name_ = std::exchange(other.name_, 0);
+        }
+        return *this;
+    }
+    GlName(const GlName&) = delete;
+    GlName& operator=(const GlName&) = delete;
+
+    gl::GLuint get() const { return name_; }
+    void reset()
+    {
+        if (name_ != 0)
+            Delete(name_);
+        name_ = 0;
+    }
+
+private:
+    gl::GLuint name_ = 0;
+};
+
+namespace detail {
+inline void deleteTexture(gl::GLuint n) { gl::glDeleteTextures(1, &n); }
+inline void deleteBuffer(gl::GLuint n) { gl::glDeleteBuffers(1, &n); }
+inline void deleteFramebuffer(gl::GLuint n) { gl::glDeleteFramebuffers(1, &n); }
+inline void deleteVertexArray(gl::GLuint n) { gl::glDeleteVertexArrays(1, &n); }
+inline void deleteShader(gl::GLuint n) { gl::glDeleteShader(n); }
+inline void deleteProgram(gl::GLuint n) { gl::glDeleteProgram(n); }
+} // namespace detail
+
+using GlTexture = GlName<detail::deleteTexture>;
+using GlBuffer = GlName<detail::deleteBuffer>;
+using GlFramebuffer = GlName<detail::deleteFramebuffer>;
+using GlVertexArray = GlName<detail::deleteVertexArray>;
+using GlShader = GlName<detail::deleteShader>;
+using GlProgram = GlName<detail::deleteProgram>;
+
+inline GlTexture makeTexture()
+{
+    gl::GLuint n = 0;
+    gl::glGenTextures(1, &n);
+    return GlTexture(n);
+}
+inline GlBuffer makeBuffer()
+{
+    gl::GLuint n = 0;
+    gl::glGenBuffers(1, &n);
+    return GlBuffer(n);
+}
+inline GlFramebuffer makeFramebuffer()
+{
+    gl::GLuint n = 0;
+    gl::glGenFramebuffers(1, &n);
+    return GlFramebuffer(n);
+}
+inline GlVertexArray makeVertexArray()
+{
+    gl::GLuint n = 0;
+    gl::glGenVertexArrays(1, &n);
+    return GlVertexArray(n);
+}
+
+} // namespace corvane_test
