@@ -10,4 +10,9 @@ target_compile_definitions(corvane_render_tool_tests PRIVATE
   CORVANE_PLUGIN_PATH="$<TARGET_FILE:Corvane>"
   CORVANE_RENDER_PATH="$<TARGET_FILE:corvane-render>")
 add_dependencies(corvane_render_tool_tests Corvane corvane-render)
+# stb_image_write's JPEG encoder shifts negative values; that is the library's own
+# doing, not ours, so its file is spared that one check.
+if(CORVANE_SANITIZE STREQUAL "address")
+  set_source_files_properties(render_tool_files.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif()
 gtest_discover_tests(corvane_render_tool_tests DISCOVERY_MODE PRE_TEST)
