@@ -83,8 +83,7 @@ private:
 
 struct Frame {
     int width, height;
-    std::unique_ptr<Texture> input; // the scene at this size, 8-bit
-    double scale() const { return double(kWidth) * kHeight / (double(width) * height); }
+    std::unique_ptr<Texture> input; // the scene, 8-bit
 };
 
 Frame MakeFrame(int width, int height, corvane_test::RenderCall &call) {
@@ -100,20 +99,37 @@ Frame MakeFrame(int width, int height, corvane_test::RenderCall &call) {
     return f;
 }
 
-// Seconds of one overlay pass with program over frame.
+// A sample of the frame for passes too long to render whole: kStrips strips
+// of full width, spread over its height, each drawn alone through a scissor.
+// Whole rows keep every one of the rasteriser's tile columns busy, and the
+// strips see the boxes where they are.
+constexpr int kStrips = 5;
+
+// Seconds of one overlay pass with program over the frame, or over its strips
+// of stripRows rows each (0: the whole frame).
 double TimeOverlay(Contexts &ctx, gl::GLuint program, const Frame &f, const corvane::RenderValues &v,
-                   const corvane::BoundingBox &boxes) {
+                   const corvane::BoundingBox &boxes, int stripRows = 0) {
     auto &rd = *ctx.render;
     OverlayProgramSwap swap(rd, program);
     AESDK_OpenGL::AESDK_OpenGL_InitResources(rd, uint16_t(f.width), uint16_t(f.height));
     ClearTarget(rd, rd.outputTexture, f.width, f.height);
     gl::glFinish();
-    const Clock::time_point start = Clock::now();
-    DrawOverlay(ctx.render, f.width, f.height, f.input->get(), v, v.showMask, v.alphaLayer, 1.0f, boxes);
-    gl::glFinish();
-    const double s = Seconds(start);
+    double seconds = 0;
+    const int draws = stripRows > 0 ? kStrips : 1;
+    for (int i = 0; i < draws; ++i) {
+        if (stripRows > 0) {
+            gl::glEnable(gl::GL_SCISSOR_TEST);
+            const int y = (2 * i + 1) * f.height / (2 * kStrips) - stripRows / 2;
+            gl::glScissor(0, y, f.width, stripRows);
+        }
+        const Clock::time_point start = Clock::now();
+        DrawOverlay(ctx.render, f.width, f.height, f.input->get(), v, v.showMask, v.alphaLayer, 1.0f, boxes);
+        gl::glFinish();
+        seconds += Seconds(start);
+    }
+    gl::glDisable(gl::GL_SCISSOR_TEST);
     gl::glBindFramebuffer(gl::GL_FRAMEBUFFER, 0);
-    return s;
+    return seconds;
 }
 
 long ConnectionsPerPixel(int type, long n) {
@@ -131,33 +147,36 @@ const char *const kTypeNames[4] = {"Sequential", "Star", "Full", "MST"};
 
 struct Limits {
     double fullFrame; // predicted seconds above which the full frame is not rendered
-    double probe;     // predicted seconds above which the middle probe is not rendered
+    double probe;     // predicted seconds above which the next smaller frame is not rendered
     double budget;    // seconds of measured full frames per cell
     int maxFrames;
 };
 
-// ms of one 1920x1080 overlay pass, measured or extrapolated from a smaller
-// frame by pixel count; note says which.
-double MeasureCell(Contexts &ctx, gl::GLuint program, const Frame &full, const Frame &probe, const Frame &tiny,
-                   const corvane::RenderValues &v, const corvane::BoundingBox &boxes, const Limits &lim,
-                   std::string &note) {
-    const double tTiny = TimeOverlay(ctx, program, tiny, v, boxes);
-    const double predicted = tTiny * tiny.scale();
-    if (predicted <= lim.fullFrame) {
-        std::vector<double> runs;
-        const Clock::time_point start = Clock::now();
-        while (runs.size() < size_t(lim.maxFrames) && (runs.empty() || Seconds(start) < lim.budget))
-            runs.push_back(TimeOverlay(ctx, program, full, v, boxes));
-        std::sort(runs.begin(), runs.end());
-        note = "";
-        return runs[runs.size() / 2] * 1e3;
+// Rows per strip of the samples, smallest first.
+constexpr int kStripRows[3] = {2, 8, 32};
+
+// ms of one 1920x1080 overlay pass. Samples of growing size predict it by
+// pixel count; when none predicts a whole pass within the limit, the figure
+// is that prediction from the largest sample that could be drawn in time, and
+// note names it ("e<i>" for kStripRows[i]).
+double MeasureCell(Contexts &ctx, gl::GLuint program, const Frame &full, const corvane::RenderValues &v,
+                   const corvane::BoundingBox &boxes, const Limits &lim, std::string &note) {
+    note.clear();
+    for (int i = 0; i < 3; ++i) {
+        const double scale = double(full.height) / double(kStrips * kStripRows[i]);
+        const double predicted = TimeOverlay(ctx, program, full, v, boxes, kStripRows[i]) * scale;
+        if (predicted <= lim.fullFrame) break;
+        if (i == 2 || predicted * kStripRows[i + 1] / full.height * kStrips > lim.probe) {
+            note = "e" + std::to_string(i);
+            return predicted * 1e3;
+        }
     }
-    if (tTiny * tiny.scale() / probe.scale() <= lim.probe) {
-        note = "e1"; // from one pass at the probe size
-        return TimeOverlay(ctx, program, probe, v, boxes) * probe.scale() * 1e3;
-    }
-    note = "e2"; // from one pass at the tiny size
-    return predicted * 1e3;
+    std::vector<double> runs;
+    const Clock::time_point start = Clock::now();
+    while (runs.size() < size_t(lim.maxFrames) && (runs.empty() || Seconds(start) < lim.budget))
+        runs.push_back(TimeOverlay(ctx, program, full, v, boxes));
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2] * 1e3;
 }
 
 } // namespace
@@ -165,15 +184,13 @@ double MeasureCell(Contexts &ctx, gl::GLuint program, const Frame &full, const F
 std::string RunConnections(const Options &options, corvane_test::TestHost &host) {
     corvane::RenderValues v = DefaultValues(host);
     v.textEnabled = v.linesEnabled = v.dashesEnabled = v.arrowsEnabled = true;
-    const Limits lim = options.quick ? Limits{0.5, 0.5, 0.2, 2} : Limits{3.0, 2.0, 1.0, 5};
+    const Limits lim = options.quick ? Limits{1.0, 0.5, 0.2, 2} : Limits{2.0, 1.0, 1.0, 5};
     const std::vector<int> counts = options.quick ? std::vector<int>{16, 64} : std::vector<int>{16, 64, 512};
 
     Contexts ctx;
     corvane_test::RenderCall call(host);
     const Frame full = MakeFrame(kWidth, kHeight, call);
-    const Frame probe = MakeFrame(240, 135, call);
-    const Frame tiny = MakeFrame(64, 36, call);
-    AESDK_OpenGL::AESDK_OpenGL_InitResources(*ctx.render, 64, 36); // builds the embedded programs
+    AESDK_OpenGL::AESDK_OpenGL_InitResources(*ctx.render, kWidth, kHeight); // builds the embedded programs
 
     struct Variant {
         std::string name;
@@ -198,7 +215,7 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
     if (variants.empty()) variants = {{"overlay", ctx.render->overlayProgram}};
 
     // First use of each program compiles its draw state; keep that out of the cells.
-    for (const Variant &var : variants) TimeOverlay(ctx, var.program, tiny, v, GridBoxes(2));
+    for (const Variant &var : variants) TimeOverlay(ctx, var.program, full, v, GridBoxes(2), kStripRows[0]);
 
     std::string out;
     char line[256];
@@ -210,7 +227,7 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
     std::snprintf(line, sizeof line, "%-10s %5s %10s", "type", "boxes", "conn/px");
     out += line;
     for (const Variant &var : variants) {
-        std::snprintf(line, sizeof line, " | %10s", var.name.c_str());
+        std::snprintf(line, sizeof line, " | %12s", var.name.c_str());
         out += line;
     }
     out += "\n";
@@ -221,8 +238,8 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
         const corvane::BoundingBox boxes = GridBoxes(n);
         for (const Variant &var : variants) {
             std::string mark;
-            const double ms = MeasureCell(ctx, var.program, full, probe, tiny, rv, boxes, lim, mark);
-            std::snprintf(line, sizeof line, " | %8.1f%-2s", ms, mark.c_str());
+            const double ms = MeasureCell(ctx, var.program, full, rv, boxes, lim, mark);
+            std::snprintf(line, sizeof line, ms < 1e4 ? " | %10.1f%-2s" : " | %10.0f%-2s", ms, mark.c_str());
             r += line;
         }
         r += "\n";
@@ -236,8 +253,8 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
             rv.connectionType = type;
             row(kTypeNames[type], n, ConnectionsPerPixel(type, n), rv);
         }
-    out += "e1: extrapolated by pixel count from one 240x135 pass; e2: from one 64x36 pass (a full frame\n"
-           "would take too long, e.g. Full at 512 boxes without culling is ~2.7e11 curve evaluations).\n";
+    out += "e0/e1/e2: not rendered at full size (it would take too long: Full at 512 boxes without culling is\n"
+           "~2.7e11 curve evaluations); extrapolated by pixel count from 5 full-width strips of 2 / 8 / 32 rows.\n";
     return out;
 }
 

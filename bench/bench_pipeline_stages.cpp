@@ -119,7 +119,7 @@ std::string RunStages(const Options &options, corvane_test::TestHost &host) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "Stages of one frame, %dx%d, one render thread, glFinish after each stage; median ms\n"
-                  "(first frame of each row not counted; setup = context current + frame objects)\n",
+                  "(first frame at each depth not counted; setup = context current + frame objects)\n",
                   kWidth, kHeight);
     text += line;
     std::snprintf(line, sizeof line, "%-7s %5s %6s | %6s %7s %7s %8s %8s %7s %8s | %8s %6s\n", "depth", "blur",
@@ -132,14 +132,17 @@ std::string RunStages(const Options &options, corvane_test::TestHost &host) {
     for (Depth depth : {Depth::Bits8, Depth::Bits16, Depth::Float32}) {
         const auto in = MakeScene(kWidth, kHeight, depth);
         World out(kWidth, kHeight, depth);
+        bool warm = false;
         for (float blur : blurs) {
             corvane::RenderValues v = defaults;
             v.blurStrength = blur;
-            const StageTimes first = RenderByStages(ctx, call, *in, out, v);
+            // The first frame at a depth pays for first use (program variants,
+            // frame objects); the Blur Strength is only a uniform.
+            if (!warm) RenderByStages(ctx, call, *in, out, v);
+            warm = true;
             std::vector<StageTimes> runs;
             const Clock::time_point start = Clock::now();
-            const int frames = first.total > 4.0 ? 1 : maxFrames;
-            while (runs.size() < size_t(frames) && (runs.empty() || Seconds(start) < budget))
+            while (runs.size() < size_t(maxFrames) && (runs.empty() || Seconds(start) < budget))
                 runs.push_back(RenderByStages(ctx, call, *in, out, v));
             const StageTimes m = MedianOf(runs);
             auto ms = [](double s) { return s * 1e3; };
