@@ -99,28 +99,32 @@ Frame MakeFrame(int width, int height, corvane_test::RenderCall &call) {
     return f;
 }
 
-// A sample of the frame for passes too long to render whole: kStrips strips
-// of full width, spread over its height, each drawn alone through a scissor.
-// Whole rows keep every one of the rasteriser's tile columns busy, and the
-// strips see the boxes where they are.
-constexpr int kStrips = 5;
+// A sample of the frame for passes too long to render whole: strips of full
+// width spread over its height, each drawn alone through a scissor. Whole rows
+// keep every one of the rasteriser's tile columns busy, and the strips see the
+// boxes where they are.
+struct Sample {
+    int strips, rows; // 0 strips: the whole frame
+};
+constexpr Sample kWhole{0, 0};
+// Growing samples, smallest first.
+constexpr Sample kSamples[4] = {{1, 1}, {5, 2}, {5, 8}, {5, 32}};
 
-// Seconds of one overlay pass with program over the frame, or over its strips
-// of stripRows rows each (0: the whole frame).
+// Seconds of one overlay pass with program over the sample of the frame.
 double TimeOverlay(Contexts &ctx, gl::GLuint program, const Frame &f, const corvane::RenderValues &v,
-                   const corvane::BoundingBox &boxes, int stripRows = 0) {
+                   const corvane::BoundingBox &boxes, Sample sample = kWhole) {
     auto &rd = *ctx.render;
     OverlayProgramSwap swap(rd, program);
     AESDK_OpenGL::AESDK_OpenGL_InitResources(rd, uint16_t(f.width), uint16_t(f.height));
     ClearTarget(rd, rd.outputTexture, f.width, f.height);
     gl::glFinish();
     double seconds = 0;
-    const int draws = stripRows > 0 ? kStrips : 1;
+    const int draws = sample.strips > 0 ? sample.strips : 1;
     for (int i = 0; i < draws; ++i) {
-        if (stripRows > 0) {
+        if (sample.strips > 0) {
             gl::glEnable(gl::GL_SCISSOR_TEST);
-            const int y = (2 * i + 1) * f.height / (2 * kStrips) - stripRows / 2;
-            gl::glScissor(0, y, f.width, stripRows);
+            const int y = (2 * i + 1) * f.height / (2 * sample.strips) - sample.rows / 2;
+            gl::glScissor(0, y, f.width, sample.rows);
         }
         const Clock::time_point start = Clock::now();
         DrawOverlay(ctx.render, f.width, f.height, f.input->get(), v, v.showMask, v.alphaLayer, 1.0f, boxes);
@@ -152,21 +156,20 @@ struct Limits {
     int maxFrames;
 };
 
-// Rows per strip of the samples, smallest first.
-constexpr int kStripRows[3] = {2, 8, 32};
+double Rows(Sample s) { return double(s.strips) * s.rows; }
 
 // ms of one 1920x1080 overlay pass. Samples of growing size predict it by
 // pixel count; when none predicts a whole pass within the limit, the figure
 // is that prediction from the largest sample that could be drawn in time, and
-// note names it ("e<i>" for kStripRows[i]).
+// note names it ("e<i>" for kSamples[i]).
 double MeasureCell(Contexts &ctx, gl::GLuint program, const Frame &full, const corvane::RenderValues &v,
                    const corvane::BoundingBox &boxes, const Limits &lim, std::string &note) {
     note.clear();
-    for (int i = 0; i < 3; ++i) {
-        const double scale = double(full.height) / double(kStrips * kStripRows[i]);
-        const double predicted = TimeOverlay(ctx, program, full, v, boxes, kStripRows[i]) * scale;
+    constexpr int kLast = int(sizeof kSamples / sizeof kSamples[0]) - 1;
+    for (int i = 0; i <= kLast; ++i) {
+        const double predicted = TimeOverlay(ctx, program, full, v, boxes, kSamples[i]) * full.height / Rows(kSamples[i]);
         if (predicted <= lim.fullFrame) break;
-        if (i == 2 || predicted * kStripRows[i + 1] / full.height * kStrips > lim.probe) {
+        if (i == kLast || predicted * Rows(kSamples[i + 1]) / full.height > lim.probe) {
             note = "e" + std::to_string(i);
             return predicted * 1e3;
         }
@@ -184,7 +187,7 @@ double MeasureCell(Contexts &ctx, gl::GLuint program, const Frame &full, const c
 std::string RunConnections(const Options &options, corvane_test::TestHost &host) {
     corvane::RenderValues v = DefaultValues(host);
     v.textEnabled = v.linesEnabled = v.dashesEnabled = v.arrowsEnabled = true;
-    const Limits lim = options.quick ? Limits{1.0, 0.5, 0.2, 2} : Limits{2.0, 1.0, 1.0, 5};
+    const Limits lim = options.quick ? Limits{1.0, 0.5, 0.2, 2} : Limits{2.0, 2.0, 1.0, 5};
     const std::vector<int> counts = options.quick ? std::vector<int>{16, 64} : std::vector<int>{16, 64, 512};
 
     Contexts ctx;
@@ -215,7 +218,7 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
     if (variants.empty()) variants = {{"overlay", ctx.render->overlayProgram}};
 
     // First use of each program compiles its draw state; keep that out of the cells.
-    for (const Variant &var : variants) TimeOverlay(ctx, var.program, full, v, GridBoxes(2), kStripRows[0]);
+    for (const Variant &var : variants) TimeOverlay(ctx, var.program, full, v, GridBoxes(2), kSamples[0]);
 
     std::string out;
     char line[256];
@@ -253,8 +256,9 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
             rv.connectionType = type;
             row(kTypeNames[type], n, ConnectionsPerPixel(type, n), rv);
         }
-    out += "e0/e1/e2: not rendered at full size (it would take too long: Full at 512 boxes without culling is\n"
-           "~2.7e11 curve evaluations); extrapolated by pixel count from 5 full-width strips of 2 / 8 / 32 rows.\n";
+    out += "e0..e3: not rendered whole (too long: Full at 512 boxes without culling is ~2.7e11 curve\n"
+           "evaluations); extrapolated by pixel count from full-width strips through a scissor: e0 one row at\n"
+           "mid-height, e1/e2/e3 five strips of 2/8/32 rows spread over the height.\n";
     return out;
 }
 
