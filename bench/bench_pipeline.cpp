@@ -36,6 +36,10 @@ int main(int argc, char **argv) {
         char self[4096] = {};
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         options.self = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
+        // The report goes beside the program unless asked elsewhere.
+        const size_t slash = options.self.rfind('/');
+        options.reportPath = (slash == std::string::npos ? std::string(".") : options.self.substr(0, slash)) +
+                             "/bench_pipeline_report.txt";
     }
     std::string only;
     int childThreads = 0, childTenths = 0;

@@ -21,7 +21,7 @@ namespace bench {
 struct Options {
     bool quick = false;
     std::string pluginPath;
-    std::string reportPath = "bench_pipeline_report.txt";
+    std::string reportPath; // beside the program by default
     std::string self; // this program, for the plug-in runs in a child process
 };
 
