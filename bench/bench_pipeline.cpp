@@ -1,0 +1,106 @@
+// bench_pipeline: times of the frame pipeline's stages, the overlay pass under
+// connection workloads, and the plug-in's frames per second on several render
+// threads. Prints a short text report and writes it to a file.
+//
+//   bench_pipeline [--quick] [--only stages|connections|threads]
+//                  [--plugin <Corvane.so>] [--report <file>]
+#include "bench_pipeline.h"
+
+#include "Corvane_Shaders.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|connections|threads] "
+                         "[--plugin <path>] [--report <file>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    bench::Options options;
+    options.pluginPath = CORVANE_PLUGIN_PATH;
+    {
+        // A shell runs the child, so this program is named by its own path.
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        options.self = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
+        // The report goes beside the program unless asked elsewhere.
+        const size_t slash = options.self.rfind('/');
+        options.reportPath = (slash == std::string::npos ? std::string(".") : options.self.substr(0, slash)) +
+                             "/bench_pipeline_report.txt";
+    }
+    std::string only;
+    int childThreads = 0, childTenths = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--quick") {
+            options.quick = true;
+        } else if (a == "--plugin" && hasValue) {
+            options.pluginPath = argv[++i];
+        } else if (a == "--report" && hasValue) {
+            options.reportPath = argv[++i];
+        } else if (a == "--only" && hasValue) {
+            only = argv[++i];
+            if (only != "stages" && only != "connections" && only != "threads") return Usage();
+        } else if (a == "--child-threads" && i + 2 < argc) {
+            childThreads = std::atoi(argv[++i]);
+            childTenths = std::atoi(argv[++i]);
+        } else {
+            return Usage();
+        }
+    }
+    try {
+        if (childThreads > 0) return bench::PluginThreadsChild(options.pluginPath, childThreads, childTenths);
+
+        std::string report;
+        char line[512];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(line, sizeof line, "bench_pipeline %Y-%m-%d %H:%M UTC", std::gmtime(&now));
+        report += line;
+        report += options.quick ? " (--quick)\n" : "\n";
+        const char *lp = std::getenv("LP_NUM_THREADS");
+        std::snprintf(line, sizeof line, "%u hardware threads, LP_NUM_THREADS=%s; overlay program %u bytes\n\n",
+                      std::thread::hardware_concurrency(), lp ? lp : "(unset)", fragment_shader_data_len);
+        report += line;
+
+        const std::string pluginPath = options.pluginPath;
+        if (only.empty() || only != "threads") {
+            // The host's services (suites, worlds, the parameter defaults) for
+            // the bench's own copy of the pipeline; the plug-in is loaded but
+            // never started here.
+            corvane_test::TestHost host(pluginPath);
+            if (only.empty() || only == "stages") report += bench::RunStages(options, host) + "\n";
+            if (only.empty() || only == "connections") report += bench::RunConnections(options, host) + "\n";
+        }
+        if (only.empty() || only == "threads") report += bench::RunPluginThreads(options) + "\n";
+
+        std::fputs(report.c_str(), stdout);
+        std::ofstream file(options.reportPath);
+        file << report;
+        if (!file) {
+            std::fprintf(stderr, "could not write %s\n", options.reportPath.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "report written to %s\n", options.reportPath.c_str());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_pipeline: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "bench_pipeline: failed\n");
+        return 1;
+    }
+    return 0;
+}
