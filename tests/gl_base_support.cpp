@@ -1,5 +1,7 @@
 #include "gl_base_support.h"
 
+#include "support/render_context.h"
+
 #include <glbinding/gl33core/gl.h>
 #include <gtest/gtest.h>
 
@@ -31,10 +33,7 @@ std::shared_ptr<AESDK_OpenGL_EffectCommonData> ProcessWideContext() { return g_p
 
 std::unique_ptr<AESDK_OpenGL_EffectRenderData> StartRenderData()
 {
-    auto data = std::make_unique<AESDK_OpenGL_EffectRenderData>();
-    AESDK_OpenGL::AESDK_OpenGL_Startup(*data, g_processWide.get());
-    data->contextStarted = true;
-    return data;
+    return corvane_test::StartRenderData(g_processWide.get());
 }
 
 void DrawSwizzle(AESDK_OpenGL_EffectRenderData &data, int width, int height, unsigned int source,
