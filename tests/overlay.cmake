@@ -1,5 +1,6 @@
 # Overlay program tests: the program on Mesa's software rasteriser against a
-# CPU model of the overlay, on a render data of the plug-in's own context layer.
+# CPU model of the overlay, on a render data of the plug-in's own context layer,
+# drawing the quad with the effect's own quad draw.
 if(NOT TARGET GL_base_linux)
   return()
 endif()
@@ -14,9 +15,10 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_keying_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_boxes_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_labels_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp)
-target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
+  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp)
+target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
 target_compile_definitions(overlay_tests PRIVATE
   CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
-target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux GTest::gtest GTest::gtest_main)
+target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)
 gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
