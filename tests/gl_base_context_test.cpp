@@ -1,10 +1,7 @@
-#define EGL_NO_X11
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include "AESDK_OpenGL.h"
 #include "BindingSlots.h"
 #include "gl_base_support.h"
+#include "support/egl_display.h"
 
 #include <glbinding/gl33core/gl.h>
 #include <gtest/gtest.h>
@@ -19,12 +16,7 @@ using namespace AESDK_OpenGL;
 
 namespace {
 
-EGLDisplay SurfacelessDisplay()
-{
-    const auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-}
+using corvane_test::SurfacelessDisplay;
 
 void ReleaseCurrent()
 {
