@@ -15,6 +15,7 @@ gtest_discover_tests(atlas_tests)
 if(TARGET GL_base_linux)
   add_executable(detect_gl_tests ${CMAKE_CURRENT_LIST_DIR}/detect_gl_test.cpp $<TARGET_OBJECTS:corvane_shaders>)
   target_link_libraries(detect_gl_tests PRIVATE corvane_detect_gl GL_base_linux GTest::gtest_main)
+  target_include_directories(detect_gl_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   # Mesa's own reports are outside this code; see the suppression files.
   if(CORVANE_SANITIZE STREQUAL "address")
     set(_detect_gl_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")

@@ -5,6 +5,8 @@
 #include "DigitAtlasData.h"
 #include "Detection_GL.h"
 #include "Transfer_Atlas.h"
+#include "support/gl_objects.h"
+#include "support/render_context.h"
 
 #include <glbinding/gl/gl.h>
 #include <gtest/gtest.h>
@@ -23,21 +25,15 @@ class GLContext : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         try {
-            processWide_ = std::make_shared<AESDK_OpenGL::AESDK_OpenGL_EffectCommonData>();
-            AESDK_OpenGL::AESDK_OpenGL_Startup(*processWide_, nullptr);
-            renderData_ = std::make_unique<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData>();
-            AESDK_OpenGL::AESDK_OpenGL_Startup(*renderData_, processWide_.get());
-            renderData_->contextStarted = true;
+            context_ = std::make_unique<corvane_test::SharedRenderContext>();
             ready_ = true;
         } catch (const AESDK_OpenGL::AESDK_OpenGL_Fault &) {
-            renderData_.reset();
-            processWide_.reset();
+            // ready_ stays false: the tests skip.
         }
     }
 
     static void TearDownTestSuite() {
-        renderData_.reset();
-        processWide_.reset();
+        context_.reset();
         ready_ = false;
     }
 
@@ -45,13 +41,12 @@ protected:
         if (!ready_) {
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         }
-        renderData_->SetPluginContext();
+        context_->renderData->SetPluginContext();
         ASSERT_EQ(glGetError(), GL_NO_ERROR);
     }
 
     void TearDown() override {
-        for (GLuint texture : textures_)
-            glDeleteTextures(1, &texture);
+        textures_.clear();
         if (ready_) {
             EXPECT_EQ(glGetError(), GL_NO_ERROR);
         }
@@ -63,9 +58,7 @@ protected:
         std::vector<std::uint8_t> bytes(mask.size());
         for (std::size_t i = 0; i < mask.size(); ++i)
             bytes[i] = mask[i] > 0.5f ? 255 : 0;
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        textures_.push_back(texture);
+        const GLuint texture = textures_.emplace_back(corvane_test::makeTexture()).get();
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, bytes.data());
@@ -80,10 +73,9 @@ protected:
         return name;
     }
 
-    static inline std::shared_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectCommonData> processWide_;
-    static inline std::unique_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData> renderData_;
+    static inline std::unique_ptr<corvane_test::SharedRenderContext> context_;
     static inline bool ready_ = false;
-    std::vector<GLuint> textures_;
+    std::vector<corvane_test::GlTexture> textures_;
 };
 
 std::vector<float> TestMask(int width, int height) {
@@ -143,9 +135,8 @@ TEST_F(CalculateBoundingBoxGL, EmptySizeIssuesNoOpenGLCommand) {
 }
 
 TEST_F(CalculateBoundingBoxGL, IncompleteFramebufferYieldsNothing) {
-    GLuint depth = 0; // a depth texture cannot be a colour attachment
-    glGenTextures(1, &depth);
-    textures_.push_back(depth);
+    // A depth texture cannot be a colour attachment.
+    const GLuint depth = textures_.emplace_back(corvane_test::makeTexture()).get();
     glBindTexture(GL_TEXTURE_2D, depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 8, 8, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -170,7 +161,7 @@ using LoadFontTextureGL = GLContext;
 TEST_F(LoadFontTextureGL, MakesTheAtlasTextureFromTheEmbeddedImage) {
     const GLuint texture = corvane::LoadFontTexture();
     ASSERT_NE(texture, 0u);
-    textures_.push_back(texture);
+    textures_.emplace_back(texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     GLint width = 0, height = 0, format = 0, mipWidth = -1;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);

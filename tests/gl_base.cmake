@@ -9,9 +9,11 @@ corvane_add_gl_base(GL_base_linux_diagnostics linux PRINT_DIAGNOSTICS)
 
 # corvane_gl_base_test(<name> <layer library> <sources>...)
 function(corvane_gl_base_test name layer)
-  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/gl_base_support.cpp ${ARGN})
-  target_link_libraries(${name} PRIVATE ${layer} GTest::gtest)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane/shaders)
+  # The effect's quad draw (Passes.cpp) draws the swizzle pass.
+  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/gl_base_support.cpp ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp ${ARGN})
+  target_link_libraries(${name} PRIVATE ${layer} host_interface GTest::gtest)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane
+    ${PROJECT_SOURCE_DIR}/Corvane/shaders)
   add_test(NAME ${name} COMMAND ${name})
   # Mesa's own reports are outside this code; see the suppression files.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT

@@ -1,10 +1,7 @@
-#define EGL_NO_X11
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include "AESDK_OpenGL.h"
 #include "BindingSlots.h"
 #include "gl_base_support.h"
+#include "support/egl_display.h"
 
 #include <glbinding/gl33core/gl.h>
 #include <gtest/gtest.h>
@@ -19,12 +16,7 @@ using namespace AESDK_OpenGL;
 
 namespace {
 
-EGLDisplay SurfacelessDisplay()
-{
-    const auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-}
+using corvane_test::SurfacelessDisplay;
 
 void ReleaseCurrent()
 {
@@ -43,6 +35,29 @@ struct HostContext {
         ReleaseCurrent();
         eglDestroyContext(display, context);
     }
+};
+
+// A context sharing nothing with ours, current once made, with textures of its
+// own under the same small names ours use.
+struct UnsharedContext {
+    UnsharedContext()
+    {
+        AESDK_OpenGL_Startup(*data, nullptr);
+        glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
+        for (GLuint name : textures)
+            glBindTexture(GL_TEXTURE_2D, name);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    // Makes it current and expects every texture of its own still there.
+    void ExpectTexturesKept()
+    {
+        data->SetPluginContext();
+        for (GLuint name : textures)
+            EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
+    }
+
+    std::unique_ptr<AESDK_OpenGL_EffectCommonData> data = std::make_unique<AESDK_OpenGL_EffectCommonData>();
+    std::vector<GLuint> textures = std::vector<GLuint>(32);
 };
 
 const char *const kReport = "\nOpenGL Version:  [0-9]+\\.[0-9]+\n"
@@ -130,19 +145,11 @@ TEST(RenderDataLifetime, ObjectsAreDeletedOnTheirOwnContext)
 
     // An unshared context with objects of its own under the same small names
     // is current when the render data goes.
-    auto other = std::make_unique<AESDK_OpenGL_EffectCommonData>();
-    AESDK_OpenGL_Startup(*other, nullptr);
-    std::vector<GLuint> otherTextures(32);
-    glGenTextures(static_cast<GLsizei>(otherTextures.size()), otherTextures.data());
-    for (GLuint name : otherTextures)
-        glBindTexture(GL_TEXTURE_2D, name);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    UnsharedContext other;
 
     data.reset();
 
-    other->SetPluginContext();
-    for (GLuint name : otherTextures)
-        EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
+    other.ExpectTexturesKept();
     gl_base_test::ProcessWideContext()->SetPluginContext();
     for (GLuint name : textures)
         EXPECT_EQ(glIsTexture(name), GL_FALSE) << name;
@@ -168,22 +175,14 @@ TEST(RenderDataLifetime, ContextCurrentOnAnotherThreadDeletesNothingElsewhere)
     });
     holding.get_future().wait();
 
-    auto other = std::make_unique<AESDK_OpenGL_EffectCommonData>();
-    AESDK_OpenGL_Startup(*other, nullptr);
-    std::vector<GLuint> otherTextures(32);
-    glGenTextures(static_cast<GLsizei>(otherTextures.size()), otherTextures.data());
-    for (GLuint name : otherTextures)
-        glBindTexture(GL_TEXTURE_2D, name);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    UnsharedContext other;
 
     data.reset(); // its context cannot be made current here
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
     finish.set_value();
     holder.join();
 
-    other->SetPluginContext();
-    for (GLuint name : otherTextures)
-        EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
+    other.ExpectTexturesKept();
 }
 
 TEST(RenderDataLifetime, NeverStartedRenderDataReleasesNothing)

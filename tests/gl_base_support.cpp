@@ -1,5 +1,8 @@
 #include "gl_base_support.h"
 
+#include "Passes.h"
+#include "support/render_context.h"
+
 #include <glbinding/gl33core/gl.h>
 #include <gtest/gtest.h>
 
@@ -31,10 +34,7 @@ std::shared_ptr<AESDK_OpenGL_EffectCommonData> ProcessWideContext() { return g_p
 
 std::unique_ptr<AESDK_OpenGL_EffectRenderData> StartRenderData()
 {
-    auto data = std::make_unique<AESDK_OpenGL_EffectRenderData>();
-    AESDK_OpenGL::AESDK_OpenGL_Startup(*data, g_processWide.get());
-    data->contextStarted = true;
-    return data;
+    return corvane_test::StartRenderData(g_processWide.get());
 }
 
 void DrawSwizzle(AESDK_OpenGL_EffectRenderData &data, int width, int height, unsigned int source,
@@ -42,31 +42,8 @@ void DrawSwizzle(AESDK_OpenGL_EffectRenderData &data, int width, int height, uns
 {
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(data, target);
     glViewport(0, 0, width, height);
-    glUseProgram(data.swizzleProgram);
-    // Pixels to clip space: translate(-1,-1,0) * scale(2/w, 2/h, 1), column-major.
-    const float projection[16] = {
-        2.0f / static_cast<float>(width), 0, 0, 0,
-        0, 2.0f / static_cast<float>(height), 0, 0,
-        0, 0, 1, 0,
-        -1, -1, 0, 1,
-    };
-    glUniformMatrix4fv(glGetUniformLocation(data.swizzleProgram, "ModelviewProjection"), 1, GL_FALSE,
-                       projection);
-    glUniform1f(glGetUniformLocation(data.swizzleProgram, "multiplier16bit"), multiplier);
-    AESDK_OpenGL::AESDK_OpenGL_BindTextureToTarget(data.swizzleProgram, static_cast<int32_t>(source),
-                                                   "videoTexture");
-    glBindVertexArray(data.quadVertexArray);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ARRAY_BUFFER, data.quadVertexBuffer);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void *>(12));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    // The pass takes the effect's shared handle; this one does not own data.
+    corvane::SwizzleGL(corvane::RenderDataPtr(corvane::RenderDataPtr(), &data), width, height, source, multiplier);
 }
 
 Pixel ReadPixel(int x, int y)

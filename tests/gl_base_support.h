@@ -19,7 +19,7 @@ std::shared_ptr<AESDK_OpenGL_EffectCommonData> ProcessWideContext();
 std::unique_ptr<AESDK_OpenGL_EffectRenderData> StartRenderData();
 
 // Draws source through the render data's swizzle program into target (both
-// width x height), as the effect's swizzle pass does.
+// width x height) with the effect's swizzle pass.
 void DrawSwizzle(AESDK_OpenGL_EffectRenderData &data, int width, int height, unsigned int source,
                  unsigned int target, float multiplier);
 

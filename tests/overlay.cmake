@@ -1,11 +1,9 @@
 # Overlay program tests: the program on Mesa's software rasteriser against a
-# CPU model of the overlay.
-find_package(glbinding REQUIRED)
-
-add_library(corvane_test_egl STATIC
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/egl_context.cpp)
-target_include_directories(corvane_test_egl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
-target_link_libraries(corvane_test_egl PUBLIC glbinding::glbinding EGL)
+# CPU model of the overlay, on a render data of the plug-in's own context layer,
+# drawing the quad with the effect's own quad draw.
+if(NOT TARGET GL_base_linux)
+  return()
+endif()
 
 add_library(corvane_overlay_model STATIC ${CMAKE_CURRENT_SOURCE_DIR}/model/overlay_model.cpp)
 target_include_directories(corvane_overlay_model PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model)
@@ -17,9 +15,10 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_keying_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_boxes_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_labels_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp)
-target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
+  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp)
+target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
 target_compile_definitions(overlay_tests PRIVATE
   CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
-target_link_libraries(overlay_tests PRIVATE corvane_overlay_model corvane_test_egl GTest::gtest GTest::gtest_main)
+target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)
 gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)

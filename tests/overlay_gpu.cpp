@@ -1,5 +1,7 @@
 #include "overlay_gpu.h"
 
+#include "Passes.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -200,14 +202,7 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, quad_.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    corvane::RenderQuad(quad_.get());
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_BLEND);

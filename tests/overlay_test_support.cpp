@@ -1,6 +1,6 @@
 #include "overlay_test_support.h"
 
-#include "egl_context.h"
+#include "support/render_context.h"
 
 #include <cmath>
 #include <memory>
@@ -10,9 +10,10 @@ namespace corvane_test {
 
 namespace {
 
-EglContext& context()
+// A render data of the plug-in's context layer; the programs below are made on it.
+SharedRenderContext& context()
 {
-    static EglContext ctx;
+    static SharedRenderContext ctx;
     return ctx;
 }
 

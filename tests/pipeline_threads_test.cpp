@@ -2,9 +2,7 @@
 // around a frame.
 #include "pipeline_support.h"
 
-#define EGL_NO_X11
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "support/egl_display.h"
 
 #include <atomic>
 #include <mutex>
@@ -33,9 +31,7 @@ std::vector<Job> Jobs() {
 class HostContext {
 public:
     HostContext() {
-        auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        display_ = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        display_ = SurfacelessDisplay();
         eglInitialize(display_, nullptr, nullptr);
         eglBindAPI(EGL_OPENGL_API);
         const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION_KHR, 3, EGL_CONTEXT_MINOR_VERSION_KHR, 3,

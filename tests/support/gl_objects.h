@@ -52,29 +52,19 @@ using GlVertexArray = GlName<detail::deleteVertexArray>;
 using GlShader = GlName<detail::deleteShader>;
 using GlProgram = GlName<detail::deleteProgram>;
 
-inline GlTexture makeTexture()
+namespace detail {
+template <class Name>
+Name generate(void (*gen)(gl::GLsizei, gl::GLuint *))
 {
     gl::GLuint n = 0;
-    gl::glGenTextures(1, &n);
-    return GlTexture(n);
+    gen(1, &n);
+    return Name(n);
 }
-inline GlBuffer makeBuffer()
-{
-    gl::GLuint n = 0;
-    gl::glGenBuffers(1, &n);
-    return GlBuffer(n);
-}
-inline GlFramebuffer makeFramebuffer()
-{
-    gl::GLuint n = 0;
-    gl::glGenFramebuffers(1, &n);
-    return GlFramebuffer(n);
-}
-inline GlVertexArray makeVertexArray()
-{
-    gl::GLuint n = 0;
-    gl::glGenVertexArrays(1, &n);
-    return GlVertexArray(n);
-}
+} // namespace detail
+
+inline GlTexture makeTexture() { return detail::generate<GlTexture>(gl::glGenTextures); }
+inline GlBuffer makeBuffer() { return detail::generate<GlBuffer>(gl::glGenBuffers); }
+inline GlFramebuffer makeFramebuffer() { return detail::generate<GlFramebuffer>(gl::glGenFramebuffers); }
+inline GlVertexArray makeVertexArray() { return detail::generate<GlVertexArray>(gl::glGenVertexArrays); }
 
 } // namespace corvane_test

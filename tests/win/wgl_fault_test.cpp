@@ -6,6 +6,7 @@
 // and what was asked of the driver.
 #include "AESDK_OpenGL.h"
 
+#include "TestWindow.h"
 #include "TinyCheck.h"
 #include "WinHeaders.h"
 
@@ -123,50 +124,16 @@ namespace {
 
 using ContextData = AESDK_OpenGL_EffectCommonData;
 
-std::string className(int number)
-{
-    return "AESDK_OpenGL_Win_Class" + std::to_string(number);
-}
-
-bool classRegistered(const std::string &name)
-{
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    return GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &windowClass) != 0;
-}
-
 // The host's own context, current while the plug-in starts its contexts.
 struct HostContext {
-    HostContext()
-    {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "wgl_fault_test_host";
-        RegisterClassExA(&windowClass);
-        window = CreateWindowExA(0, "wgl_fault_test_host", "", 0, 0, 0, 8, 8, nullptr, nullptr,
-                                 nullptr, nullptr);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor{};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-        descriptor.iPixelType = PFD_TYPE_RGBA;
-        descriptor.cColorBits = 32;
-        SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor);
-        context = wglCreateContext(dc);
-    }
+    HostContext() : window("wgl_fault_test_host", 0), dc(window.dc), context(wglCreateContext(dc)) {}
     ~HostContext()
     {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(context);
-        ReleaseDC(window, dc);
-        DestroyWindow(window);
-        UnregisterClassA("wgl_fault_test_host", GetModuleHandleA(nullptr));
     }
     bool current() const { return wglGetCurrentContext() == context && wglGetCurrentDC() == dc; }
-    HWND window = nullptr;
+    TestWindow window;
     HDC dc = nullptr;
     HGLRC context = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "AESDK_OpenGL.h"
 
 #include "TestThread.h"
+#include "TestWindow.h"
 #include "TinyCheck.h"
 #include "WinHeaders.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 using ContextData = AESDK_OpenGL_EffectCommonData;
 
-std::string className(int number)
-{
-    return "AESDK_OpenGL_Win_Class" + std::to_string(number);
-}
-
-bool classRegistered(const std::string &name)
-{
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    return GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &windowClass) != 0;
-}
-
 bool isCurrent(HDC dc, HGLRC context)
 {
     return wglGetCurrentDC() == dc && wglGetCurrentContext() == context;
@@ -45,39 +34,6 @@ void start(ContextData &data, const ContextData *shareSource)
     SaveRestoreOGLContext guard;
     AESDK_OpenGL_Startup(data, shareSource);
 }
-
-// A second window of the test whose device context has the layer's pixel
-// format, to make a context current with another DC.
-struct OtherWindow {
-    OtherWindow()
-    {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "wgl_layer_test_other";
-        RegisterClassExA(&windowClass);
-        window = CreateWindowExA(0, "wgl_layer_test_other", "", 0, 0, 0, 8, 8, nullptr, nullptr,
-                                 nullptr, nullptr);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor{};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-        descriptor.iPixelType = PFD_TYPE_RGBA;
-        descriptor.cColorBits = 32;
-        descriptor.cDepthBits = 8;
-        SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor);
-    }
-    ~OtherWindow()
-    {
-        ReleaseDC(window, dc);
-        DestroyWindow(window);
-        UnregisterClassA("wgl_layer_test_other", GetModuleHandleA(nullptr));
-    }
-    HWND window = nullptr;
-    HDC dc = nullptr;
-};
 
 void checkProcessWideStart(ContextData &common)
 {
@@ -193,7 +149,9 @@ int main()
 
     // The guard puts back what was current when it was made.
     {
-        OtherWindow other;
+        // A second window whose device context has the layer's pixel format, to
+        // make a context current with another DC.
+        TestWindow other("wgl_layer_test_other", 8);
         struct GuardCase {
             const char *name;
             HDC savedDC;

@@ -1,0 +1,60 @@
+// Windows of the tests: the layer's window class names, and a small window of
+// the test's own whose device context has an OpenGL pixel format.
+#pragma once
+
+#include "WinHeaders.h"
+
+#include <string>
+
+// The class name the layer gives its numberth hidden window.
+inline std::string className(int number)
+{
+    return "AESDK_OpenGL_Win_Class" + std::to_string(number);
+}
+
+inline bool classRegistered(const std::string &name)
+{
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    return GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &windowClass) != 0;
+}
+
+// An 8 x 8 window of class windowClassName (registered for it) with an RGBA
+// pixel format of 32 colour bits and depthBits depth bits.
+class TestWindow {
+public:
+    TestWindow(const char *windowClassName, BYTE depthBits) : className_(windowClassName)
+    {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = className_.c_str();
+        RegisterClassExA(&windowClass);
+        window = CreateWindowExA(0, className_.c_str(), "", 0, 0, 0, 8, 8, nullptr, nullptr, nullptr,
+                                 nullptr);
+        dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR descriptor{};
+        descriptor.nSize = sizeof(descriptor);
+        descriptor.nVersion = 1;
+        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+        descriptor.iPixelType = PFD_TYPE_RGBA;
+        descriptor.cColorBits = 32;
+        descriptor.cDepthBits = depthBits;
+        SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor);
+    }
+    ~TestWindow()
+    {
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        UnregisterClassA(className_.c_str(), GetModuleHandleA(nullptr));
+    }
+    TestWindow(const TestWindow &) = delete;
+    TestWindow &operator=(const TestWindow &) = delete;
+
+    HWND window = nullptr;
+    HDC dc = nullptr;
+
+private:
+    std::string className_;
+};
