@@ -112,8 +112,10 @@ TEST(MacPluginBuild, RendersEveryFrameOfTheLinuxBuildByteForByte)
 
 TEST(MacPluginBuild, EveryContextStartReportsOnceInBothBuilds)
 {
-    EXPECT_EQ(Count(MacRun().output, "\nOpenGL Version:  "), size_t(kContextStarts)) << MacRun().output;
-    EXPECT_EQ(Count(LinuxRun().output, "\nOpenGL Version:  "), size_t(kContextStarts)) << LinuxRun().output;
+    // Render threads start their contexts at once and nothing orders their
+    // report lines, so a report's label need not follow a line end.
+    EXPECT_EQ(Count(MacRun().output, "OpenGL Version:  "), size_t(kContextStarts)) << MacRun().output;
+    EXPECT_EQ(Count(LinuxRun().output, "OpenGL Version:  "), size_t(kContextStarts)) << LinuxRun().output;
 }
 
 // The oversized frame's texture definitions raise GL_INVALID_VALUE: the macOS
