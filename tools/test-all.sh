@@ -12,6 +12,11 @@ jobs=$(nproc)
 
 bash tools/install-deps.sh
 
+# Reports from inside Mesa and its LLVM JIT are not ours; the files name them.
+# Every test and every program a test starts sees these.
+export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+
 run_build() { # <dir> <cmake args...>
   local dir=$1
   shift
