@@ -92,6 +92,14 @@ const int MAX_MST_VERTICES = 64;
 const int arcSamples = 50;
 const int findSamples = 50;
 
+// Software rasterisers shade a group of pixels in lockstep and run both sides
+// of a branch for the whole group, so an if spares no work; a loop is left as
+// soon as no pixel of the group is still in it. Work that most pixels skip
+// therefore sits in a loop that runs at most once. Each pass counts against
+// the rasteriser's cap on a pixel's loop iterations, so it guards whole
+// pieces of work, never single cheap steps.
+#define ONLY_WHERE(condition) for (bool once_ = (condition); once_; once_ = false)
+
 // ------------------------------------------------------------------ keying
 
 vec4 convertARGBtoPremultipliedRGBA(vec4 c)
@@ -201,6 +209,12 @@ bool isInsideAnyBoxFill(vec2 uv)
     return false;
 }
 
+vec2 boxCentre(int k, vec2 resolution)
+{
+    vec4 b = bboxes[k];
+    return vec2((b.x + b.z) * 0.5 * resolution.x, (b.y + b.w) * 0.5 * resolution.y);
+}
+
 float getLineDistance(vec2 pos, vec2 lineStart, vec2 lineEnd)
 {
     vec2 d = lineEnd - lineStart;
@@ -252,6 +266,32 @@ float drawCenterMarkerAA(vec2 pos, vec2 center, int markerType)
     if (markerType == MARKER_TYPE_CROSS)
         return drawCrossAA(pos, center);
     return 0.0;
+}
+
+// Far bound of a marker's coverage from its centre: the dot's radius, or a
+// bar's end (at most half the size times the square root of 2 away) plus its
+// half-width, then the soft edge and a pixel of slack for rounding.
+float markerReach()
+{
+    float bars = abs(MARKER_SIZE) * 0.7072 + MARKER_LINE_THICKNESS;
+    return max(MARKER_SIZE, bars) + MARKER_AA_SOFTNESS + 1.0;
+}
+
+float markerCoverageAt(vec2 pos, vec2 resolution)
+{
+    float cover = 0.0;
+    if (MARKER_ENABLED == 0)
+        return cover;
+    float reach = markerReach();
+    float reachSquared = reach * reach;
+    int n = min(bboxCount, MAX_BOXES);
+    for (int k = 0; k < n; ++k) {
+        vec2 centre = boxCentre(k, resolution);
+        vec2 offset = pos - centre;
+        ONLY_WHERE(reach > 0.0 && dot(offset, offset) < reachSquared)
+            cover = max(cover, drawCenterMarkerAA(pos, centre, MARKER_TYPE));
+    }
+    return cover;
 }
 
 // ------------------------------------------------------- coordinate labels
@@ -372,6 +412,23 @@ vec4 blendGlyph(vec4 acc, vec2 fragPos, float slot, int glyph)
     return mix(acc, c, c.a);
 }
 
+vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
+{
+    int nx = countDigits(X);
+    int ny = countDigits(Y);
+    acc = blendGlyph(acc, fragPos, 0.0, GLYPH_X);
+    acc = blendGlyph(acc, fragPos, 1.0, GLYPH_COLON);
+    for (int i = 0; i < MAX_DIGITS; ++i)
+        if (i < nx)
+            acc = blendGlyph(acc, fragPos, float(2 + i), getDigitFromLeft(i, X, nx));
+    acc = blendGlyph(acc, fragPos, float(nx + 3), GLYPH_Y);
+    acc = blendGlyph(acc, fragPos, float(nx + 4), GLYPH_COLON);
+    for (int i = 0; i < MAX_DIGITS; ++i)
+        if (i < ny)
+            acc = blendGlyph(acc, fragPos, float(nx + 5 + i), getDigitFromLeft(i, Y, ny));
+    return acc;
+}
+
 vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
 {
     vec4 acc = vec4(0.0);
@@ -382,20 +439,9 @@ vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
         vec2 fragPos;
         int X;
         int Y;
-        if (!isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y))
-            continue;
-        int nx = countDigits(X);
-        int ny = countDigits(Y);
-        acc = blendGlyph(acc, fragPos, 0.0, GLYPH_X);
-        acc = blendGlyph(acc, fragPos, 1.0, GLYPH_COLON);
-        for (int i = 0; i < MAX_DIGITS; ++i)
-            if (i < nx)
-                acc = blendGlyph(acc, fragPos, float(2 + i), getDigitFromLeft(i, X, nx));
-        acc = blendGlyph(acc, fragPos, float(nx + 3), GLYPH_Y);
-        acc = blendGlyph(acc, fragPos, float(nx + 4), GLYPH_COLON);
-        for (int i = 0; i < MAX_DIGITS; ++i)
-            if (i < ny)
-                acc = blendGlyph(acc, fragPos, float(nx + 5 + i), getDigitFromLeft(i, Y, ny));
+        bool inArea = isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y);
+        ONLY_WHERE(inArea)
+            acc = blendLabel(acc, fragPos, X, Y);
     }
     return acc;
 }
@@ -563,8 +609,9 @@ float drawBezierLineAA(vec2 pos, vec2 start, vec2 end, float curvature)
 {
     vec2 p1 = generateBezierControlPoint(start, end, curvature);
     float coverage = strokeProfile(sdBezier(start, p1, end, pos));
-    if (CONNECTION_ENABLE_DASH != 0 && coverage > 0.0 && !isInDash(pos, start, p1, end))
-        coverage = 0.0;
+    ONLY_WHERE(CONNECTION_ENABLE_DASH != 0 && coverage > 0.0)
+        if (!isInDash(pos, start, p1, end))
+            coverage = 0.0;
     return coverage;
 }
 
@@ -618,8 +665,11 @@ float drawBezierConnectionWithArrow(vec2 pos, vec2 start, vec2 end, float curvat
                drawBezierArrow(pos, start, end, curvature));
 }
 
-// Far bound of any coverage: the stroke, and the head around its tip (which
-// lies on the curve), plus a pixel of slack for rounding.
+// Far bound of any coverage from the curve: the stroke, and the head around
+// its tip (which lies on the curve), plus a pixel of slack for rounding. At
+// Curvature 0 the control point sits 0.5 px off the chord and the curve up to
+// 0.25 px, which connectionMayReach leaves to this bound; the distance's
+// 1e-4 nudge of the control point is covered here too.
 float connectionReach()
 {
     float reach = CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
@@ -629,56 +679,48 @@ float connectionReach()
                                   : CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
         reach = max(reach, head);
     }
-    return reach + 1.0;
+    return reach + 1.0 + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
 }
 
-// Whether the connection can cover pos at all: its curve lies in the box
-// around P0, P1 and P2 (widened for the distance's 1e-4 nudge), and no
-// coverage reaches farther from the curve than connectionReach().
-bool connectionMayReach(vec2 pos, vec2 startPoint, vec2 endPoint)
+// Whether the connection from p0 to p2 can cover pos at all. In the chord's
+// own frame the curve is simple: its control point projects onto the chord's
+// midpoint, so the curve runs evenly from 0 to |d| along the chord while it
+// bows out to half the control point's offset c |d| across it. Outside that
+// rectangle widened by the reach nothing is drawn. Both coordinates are kept
+// scaled by |d| to spare a division.
+bool connectionMayReach(vec2 pos, vec2 p0, vec2 p2, float reach)
 {
 #if CORVANE_CULL
-    vec2 p1 = generateBezierControlPoint(startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
-    float reach = connectionReach() + 1e-4;
-    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
-    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
-    return all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
-#else
-    return true;
-#endif
-}
-
-// A looser, cheaper form of connectionMayReach for screening many pairs:
-// the control point is taken as M + k (-d.y, d.x), and at k = 0 as the
-// midpoint with the reach widened by the 0.5 px offset. Zero-length pairs
-// draw nothing and are dropped here.
-float screeningReach()
-{
-    return connectionReach() + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
-}
-
-bool pairMayReach(vec2 pos, vec2 startPoint, vec2 endPoint, float reach)
-{
-#if CORVANE_CULL
-    vec2 d = endPoint - startPoint;
-    vec2 p1 = (startPoint + endPoint) * 0.5 + CONNECTION_BEZIER_CURVATURE * vec2(-d.y, d.x);
-    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
-    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
-    return dot(d, d) != 0.0 && all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
+    vec2 d = p2 - p0;
+    float lengthSquared = dot(d, d);
+    float margin = reach * sqrt(lengthSquared);
+    vec2 q = pos - p0;
+    float along = dot(q, d);
+    float across = dot(q, vec2(-d.y, d.x));
+    float bow = 0.5 * CONNECTION_BEZIER_CURVATURE * lengthSquared;
+    return lengthSquared != 0.0
+        && along >= -margin && along <= lengthSquared + margin
+        && across >= min(0.0, bow) - margin && across <= max(0.0, bow) + margin;
 #else
     return true;
 #endif
 }
 
 // A zero-length connection has no direction and draws nothing.
-float drawConnectingLineAA(vec2 pos, vec2 startPoint, vec2 endPoint)
+float drawConnection(vec2 pos, vec2 startPoint, vec2 endPoint)
 {
     vec2 chord = endPoint - startPoint;
     if (dot(chord, chord) == 0.0)
         return 0.0;
-    if (!connectionMayReach(pos, startPoint, endPoint))
-        return 0.0;
     return drawBezierConnectionWithArrow(pos, startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
+}
+
+float drawConnectingLineAA(vec2 pos, vec2 startPoint, vec2 endPoint, float reach)
+{
+    float cover = 0.0;
+    ONLY_WHERE(connectionMayReach(pos, startPoint, endPoint, reach))
+        cover = drawConnection(pos, startPoint, endPoint);
+    return cover;
 }
 
 // -------------------------------------------------- connection topologies
@@ -691,48 +733,42 @@ int bitIndex(uint bit)
          + ((bit & 0xAAAAAAAAu) != 0u ? 1 : 0);
 }
 
-vec2 boxCentre(int k, vec2 resolution)
-{
-    vec4 b = bboxes[k];
-    return vec2((b.x + b.z) * 0.5 * resolution.x, (b.y + b.w) * 0.5 * resolution.y);
-}
-
 float connectionCoverage(vec2 pos, vec2 resolution)
 {
     int n = bboxCount;
     float cover = 0.0;
+    float reach = connectionReach();
     if (CONNECTION_TYPE == CONNECTION_TYPE_SEQUENTIAL) {
         int last = min(n - 1, MAX_BOXES - 1);
         for (int i = 0; i < last; ++i)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(i, resolution), boxCentre(i + 1, resolution)));
+            cover = max(cover, drawConnectingLineAA(pos, boxCentre(i, resolution), boxCentre(i + 1, resolution), reach));
         if (n >= 3)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(last, resolution), boxCentre(0, resolution)));
+            cover = max(cover, drawConnectingLineAA(pos, boxCentre(last, resolution), boxCentre(0, resolution), reach));
     } else if (CONNECTION_TYPE == CONNECTION_TYPE_STAR) {
         int m = min(n, MAX_BOXES);
         vec2 hub = boxCentre(0, resolution);
         for (int i = 1; i < m; ++i)
-            cover = max(cover, drawConnectingLineAA(pos, hub, boxCentre(i, resolution)));
+            cover = max(cover, drawConnectingLineAA(pos, hub, boxCentre(i, resolution), reach));
     } else if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
         // Pairs are screened eight at a time by a cheap bound in a loop the
         // compiler unrolls, and only those that may reach the pixel are
         // drawn: software rasterisers that cap a pixel's loop iterations then
         // still get through all 130,816 pairs of 512 boxes.
         int m = min(n, MAX_BOXES);
-        float reach = screeningReach();
         for (int i = 0; i < m; ++i) {
             vec2 a = boxCentre(i, resolution);
             for (int first = i + 1; first < m; first += 8) {
                 uint candidates = 0u;
                 for (int k = 0; k < 8; ++k) {
                     int j = first + k;
-                    if (j < m && pairMayReach(pos, a, boxCentre(j, resolution), reach))
+                    if (j < m && connectionMayReach(pos, a, boxCentre(j, resolution), reach))
                         candidates |= 1u << uint(k);
                 }
                 while (candidates != 0u) {
                     uint lowest = candidates & (~candidates + 1u);
                     candidates ^= lowest;
                     int j = first + bitIndex(lowest);
-                    cover = max(cover, drawConnectingLineAA(pos, a, boxCentre(j, resolution)));
+                    cover = max(cover, drawConnection(pos, a, boxCentre(j, resolution)));
                 }
             }
         }
@@ -791,7 +827,7 @@ float connectionCoverage(vec2 pos, vec2 resolution)
         }
         for (int e = 0; e < edgeCount; ++e)
             cover = max(cover, drawConnectingLineAA(pos, boxCentre(mstEdges[2 * e], resolution),
-                                                    boxCentre(mstEdges[2 * e + 1], resolution)));
+                                                    boxCentre(mstEdges[2 * e + 1], resolution), reach));
     }
     return cover;
 }
@@ -844,13 +880,7 @@ void main()
         }
     }
 
-    float markerCoverage = 0.0;
-    if (MARKER_ENABLED != 0) {
-        int n = min(bboxCount, MAX_BOXES);
-        for (int k = 0; k < n; ++k)
-            markerCoverage = max(markerCoverage,
-                                 drawCenterMarkerAA(currentPos, boxCentre(k, resolution), MARKER_TYPE));
-    }
+    float markerCoverage = markerCoverageAt(currentPos, resolution);
     if (markerCoverage > 0.0) {
         float a = markerCoverage * MARKER_COLOR.a;
         layers[3] = vec4(MARKER_COLOR.rgb * a, a);
