@@ -17,7 +17,8 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_keying_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_boxes_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_labels_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_cull_test.cpp)
 target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(overlay_tests PRIVATE
   CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")

@@ -1,7 +1,8 @@
 #version 330
 // Overlay program: keys the picture, then lays box fills, borders, connection
 // lines, centre markers and coordinate labels over the chosen base colour.
-// Set to 0 to evaluate every connection at every pixel (the result is the same).
+// Set to 0 to evaluate every connection and marker at every pixel (the result
+// is the same).
 #define CORVANE_CULL 1
 
 uniform sampler2D videoTexture;
@@ -92,13 +93,23 @@ const int MAX_MST_VERTICES = 64;
 const int arcSamples = 50;
 const int findSamples = 50;
 
-// Software rasterisers shade a group of pixels in lockstep and run both sides
-// of a branch for the whole group, so an if spares no work; a loop is left as
-// soon as no pixel of the group is still in it. Work that most pixels skip
-// therefore sits in a loop that runs at most once. Each pass counts against
-// the rasteriser's cap on a pixel's loop iterations, so it guards whole
-// pieces of work, never single cheap steps.
-#define ONLY_WHERE(condition) for (bool once_ = (condition); once_; once_ = false)
+// Software rasterisers shade a group of pixels in lockstep: both sides of a
+// branch run for the whole group, and a loop runs its body at least once and
+// until no pixel of the group is left in it. So work per box or connection is
+// spared only by screening a batch of them into a bit set with cheap tests,
+// then drawing the members in one loop: the group pays one pass per batch
+// plus one per member that some pixel of it needs.
+const int BATCH = 32;
+
+// Takes the lowest member out of a non-empty bit set and returns its index.
+int takeLowest(inout uint members)
+{
+    uint lowest = members & (~members + 1u);
+    members ^= lowest;
+    return ((lowest & 0xFFFF0000u) != 0u ? 16 : 0) + ((lowest & 0xFF00FF00u) != 0u ? 8 : 0)
+         + ((lowest & 0xF0F0F0F0u) != 0u ? 4 : 0) + ((lowest & 0xCCCCCCCCu) != 0u ? 2 : 0)
+         + ((lowest & 0xAAAAAAAAu) != 0u ? 1 : 0);
+}
 
 // ------------------------------------------------------------------ keying
 
@@ -277,19 +288,32 @@ float markerReach()
     return max(MARKER_SIZE, bars) + MARKER_AA_SOFTNESS + 1.0;
 }
 
+bool markerMayReach(vec2 pos, vec2 centre, float reach)
+{
+#if CORVANE_CULL
+    vec2 offset = pos - centre;
+    return reach > 0.0 && dot(offset, offset) < reach * reach;
+#else
+    return true;
+#endif
+}
+
 float markerCoverageAt(vec2 pos, vec2 resolution)
 {
     float cover = 0.0;
     if (MARKER_ENABLED == 0)
         return cover;
     float reach = markerReach();
-    float reachSquared = reach * reach;
     int n = min(bboxCount, MAX_BOXES);
-    for (int k = 0; k < n; ++k) {
-        vec2 centre = boxCentre(k, resolution);
-        vec2 offset = pos - centre;
-        ONLY_WHERE(reach > 0.0 && dot(offset, offset) < reachSquared)
-            cover = max(cover, drawCenterMarkerAA(pos, centre, MARKER_TYPE));
+    for (int first = 0; first < n; first += BATCH) {
+        uint near = 0u;
+        for (int k = 0; k < BATCH; ++k)
+            if (first + k < n && markerMayReach(pos, boxCentre(first + k, resolution), reach))
+                near |= 1u << uint(k);
+        while (near != 0u) {
+            int k = first + takeLowest(near);
+            cover = max(cover, drawCenterMarkerAA(pos, boxCentre(k, resolution), MARKER_TYPE));
+        }
     }
     return cover;
 }
@@ -412,36 +436,81 @@ vec4 blendGlyph(vec4 acc, vec2 fragPos, float slot, int glyph)
     return mix(acc, c, c.a);
 }
 
-vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
+// Glyph in a slot of the label "X:" x-digits, a space, "Y:" y-digits; -1 if none.
+int labelGlyph(int slot, int X, int nx, int Y, int ny)
 {
-    int nx = countDigits(X);
-    int ny = countDigits(Y);
-    acc = blendGlyph(acc, fragPos, 0.0, GLYPH_X);
-    acc = blendGlyph(acc, fragPos, 1.0, GLYPH_COLON);
-    for (int i = 0; i < MAX_DIGITS; ++i)
-        if (i < nx)
-            acc = blendGlyph(acc, fragPos, float(2 + i), getDigitFromLeft(i, X, nx));
-    acc = blendGlyph(acc, fragPos, float(nx + 3), GLYPH_Y);
-    acc = blendGlyph(acc, fragPos, float(nx + 4), GLYPH_COLON);
-    for (int i = 0; i < MAX_DIGITS; ++i)
-        if (i < ny)
-            acc = blendGlyph(acc, fragPos, float(nx + 5 + i), getDigitFromLeft(i, Y, ny));
-    return acc;
+    if (slot == 0)
+        return GLYPH_X;
+    if (slot == 1)
+        return GLYPH_COLON;
+    if (slot >= 2 && slot < 2 + nx)
+        return getDigitFromLeft(slot - 2, X, nx);
+    if (slot == nx + 3)
+        return GLYPH_Y;
+    if (slot == nx + 4)
+        return GLYPH_COLON;
+    if (slot >= nx + 5 && slot < nx + 5 + ny)
+        return getDigitFromLeft(slot - nx - 5, Y, ny);
+    return -1;
 }
 
+// A glyph's cell is narrower than the advance, so a pixel lies in at most one
+// cell of a label, and that cell's slot is within one of x / advance: only
+// that glyph is sampled, with the very cell test and blend of each slot.
+// Without culling every slot is tried in turn.
+vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
+{
+#if !CORVANE_CULL
+    int nx = countDigits(X);
+    int ny = countDigits(Y);
+    for (int slot = 0; slot < nx + ny + 5; ++slot) {
+        int glyph = labelGlyph(slot, X, nx, Y, ny);
+        if (glyph >= 0)
+            acc = blendGlyph(acc, fragPos, float(slot), glyph);
+    }
+    return acc;
+#endif
+    int guess = int(floor(fragPos.x / glyphAdvance()));
+    int slot = -1;
+    vec2 localUV = vec2(0.0);
+    for (int k = -1; k <= 1; ++k) {
+        vec2 uv;
+        if (checkGlyphIntersection(fragPos, vec2(float(guess + k) * glyphAdvance(), 0.0), uv)) {
+            slot = guess + k;
+            localUV = uv;
+        }
+    }
+    int glyph = labelGlyph(slot, X, countDigits(X), Y, countDigits(Y));
+    if (glyph < 0)
+        return acc;
+    vec4 c = fillGlyph(getGlyphTexCoord(glyph, localUV), TEXT_COLOR.rgb);
+    return mix(acc, c, c.a);
+}
+
+// Labels are drawn in box order: a later label's glyph mixes over an earlier one.
 vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
 {
     vec4 acc = vec4(0.0);
     if (TEXT_ENABLED == 0 || bboxCount <= 0)
         return acc;
     int n = min(bboxCount, MAX_BOXES);
-    for (int k = 0; k < n; ++k) {
-        vec2 fragPos;
-        int X;
-        int Y;
-        bool inArea = isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y);
-        ONLY_WHERE(inArea)
+    for (int first = 0; first < n; first += BATCH) {
+        uint labelled = 0u;
+        for (int k = 0; k < BATCH; ++k) {
+            vec2 fragPos;
+            int X;
+            int Y;
+            if (first + k < n && isInsideBBoxTextArea(uvCoords, bboxes[first + k], resolution, fragPos, X, Y))
+                labelled |= 1u << uint(k);
+        }
+        while (labelled != 0u) {
+            vec2 fragPos;
+            int X;
+            int Y;
+            int k = first + takeLowest(labelled);
+            isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y);
             acc = blendLabel(acc, fragPos, X, Y);
+        }
     }
     return acc;
 }
@@ -609,9 +678,8 @@ float drawBezierLineAA(vec2 pos, vec2 start, vec2 end, float curvature)
 {
     vec2 p1 = generateBezierControlPoint(start, end, curvature);
     float coverage = strokeProfile(sdBezier(start, p1, end, pos));
-    ONLY_WHERE(CONNECTION_ENABLE_DASH != 0 && coverage > 0.0)
-        if (!isInDash(pos, start, p1, end))
-            coverage = 0.0;
+    if (CONNECTION_ENABLE_DASH != 0 && coverage > 0.0 && !isInDash(pos, start, p1, end))
+        coverage = 0.0;
     return coverage;
 }
 
@@ -715,119 +783,130 @@ float drawConnection(vec2 pos, vec2 startPoint, vec2 endPoint)
     return drawBezierConnectionWithArrow(pos, startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
 }
 
-float drawConnectingLineAA(vec2 pos, vec2 startPoint, vec2 endPoint, float reach)
-{
-    float cover = 0.0;
-    ONLY_WHERE(connectionMayReach(pos, startPoint, endPoint, reach))
-        cover = drawConnection(pos, startPoint, endPoint);
-    return cover;
-}
-
 // -------------------------------------------------- connection topologies
 
-// Index of the one set bit of a power of two.
-int bitIndex(uint bit)
+// Prim's algorithm over the first MAX_MST_VERTICES boxes; the edges go in
+// order of joining, from the tree box to the new one. Each box outside the
+// tree keeps its nearest tree box (the lowest index among equals), so a step
+// costs O(m) and the pair chosen is the one an exhaustive scan of tree box i,
+// then new box j, both ascending, with a strict less-than would choose. Some
+// software rasterisers cap a pixel's total loop iterations; O(m^3) at 64
+// boxes would exceed that cap.
+int buildMinimumSpanningTree(vec2 resolution, out ivec2 edges[MAX_MST_VERTICES - 1])
 {
-    return ((bit & 0xFFFF0000u) != 0u ? 16 : 0) + ((bit & 0xFF00FF00u) != 0u ? 8 : 0)
-         + ((bit & 0xF0F0F0F0u) != 0u ? 4 : 0) + ((bit & 0xCCCCCCCCu) != 0u ? 2 : 0)
-         + ((bit & 0xAAAAAAAAu) != 0u ? 1 : 0);
-}
-
-float connectionCoverage(vec2 pos, vec2 resolution)
-{
-    int n = bboxCount;
-    float cover = 0.0;
-    float reach = connectionReach();
-    if (CONNECTION_TYPE == CONNECTION_TYPE_SEQUENTIAL) {
-        int last = min(n - 1, MAX_BOXES - 1);
-        for (int i = 0; i < last; ++i)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(i, resolution), boxCentre(i + 1, resolution), reach));
-        if (n >= 3)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(last, resolution), boxCentre(0, resolution), reach));
-    } else if (CONNECTION_TYPE == CONNECTION_TYPE_STAR) {
-        int m = min(n, MAX_BOXES);
-        vec2 hub = boxCentre(0, resolution);
-        for (int i = 1; i < m; ++i)
-            cover = max(cover, drawConnectingLineAA(pos, hub, boxCentre(i, resolution), reach));
-    } else if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
-        // Pairs are screened eight at a time by a cheap bound in a loop the
-        // compiler unrolls, and only those that may reach the pixel are
-        // drawn: software rasterisers that cap a pixel's loop iterations then
-        // still get through all 130,816 pairs of 512 boxes.
-        int m = min(n, MAX_BOXES);
-        for (int i = 0; i < m; ++i) {
-            vec2 a = boxCentre(i, resolution);
-            for (int first = i + 1; first < m; first += 8) {
-                uint candidates = 0u;
-                for (int k = 0; k < 8; ++k) {
-                    int j = first + k;
-                    if (j < m && connectionMayReach(pos, a, boxCentre(j, resolution), reach))
-                        candidates |= 1u << uint(k);
-                }
-                while (candidates != 0u) {
-                    uint lowest = candidates & (~candidates + 1u);
-                    candidates ^= lowest;
-                    int j = first + bitIndex(lowest);
-                    cover = max(cover, drawConnection(pos, a, boxCentre(j, resolution)));
-                }
-            }
-        }
-    } else if (CONNECTION_TYPE == CONNECTION_TYPE_MST) {
-        // Prim's algorithm. Each box outside the tree keeps its nearest tree
-        // box (the lowest index among equals), so a step costs O(m) and the
-        // pair chosen is the one an exhaustive scan of tree box i, then new
-        // box j, both ascending, with a strict less-than would choose. Some
-        // software rasterisers cap a pixel's total loop iterations; O(m^3) at
-        // 64 boxes would exceed that cap.
-        int m = min(n, MAX_MST_VERTICES);
-        bool inMST[MAX_MST_VERTICES];
-        float nearest[MAX_MST_VERTICES];
-        int nearestFrom[MAX_MST_VERTICES];
-        int mstEdges[2 * (MAX_MST_VERTICES - 1)];
-        int edgeCount = 0;
-        for (int i = 0; i < MAX_MST_VERTICES; ++i) {
-            inMST[i] = false;
-            nearest[i] = 3.0e38;
-            nearestFrom[i] = 0;
-        }
-        int joined = 0;
-        inMST[0] = true;
-        for (int added = 0; added < m; ++added) {
-            if (added > 0) {
-                float best = 1e10;
-                int bestFrom = 0;
-                int bestTo = 0;
-                bool found = false;
-                for (int j = 0; j < m; ++j) {
-                    if (inMST[j])
-                        continue;
-                    if (nearest[j] < best || (found && nearest[j] == best && nearestFrom[j] < bestFrom)) {
-                        best = nearest[j];
-                        bestFrom = nearestFrom[j];
-                        bestTo = j;
-                        found = true;
-                    }
-                }
-                inMST[bestTo] = true;
-                mstEdges[2 * edgeCount] = bestFrom;
-                mstEdges[2 * edgeCount + 1] = bestTo;
-                ++edgeCount;
-                joined = bestTo;
-            }
-            vec2 cj = boxCentre(joined, resolution);
+    int m = min(bboxCount, MAX_MST_VERTICES);
+    bool inMST[MAX_MST_VERTICES];
+    float nearest[MAX_MST_VERTICES];
+    int nearestFrom[MAX_MST_VERTICES];
+    int edgeCount = 0;
+    for (int i = 0; i < MAX_MST_VERTICES; ++i) {
+        inMST[i] = false;
+        nearest[i] = 3.0e38;
+        nearestFrom[i] = 0;
+    }
+    for (int i = 0; i < MAX_MST_VERTICES - 1; ++i)
+        edges[i] = ivec2(0);
+    int joined = 0;
+    inMST[0] = true;
+    for (int added = 0; added < m; ++added) {
+        if (added > 0) {
+            float best = 1e10;
+            int bestFrom = 0;
+            int bestTo = 0;
+            bool found = false;
             for (int j = 0; j < m; ++j) {
                 if (inMST[j])
                     continue;
-                float dist = length(boxCentre(j, resolution) - cj);
-                if (dist < nearest[j] || (dist == nearest[j] && joined < nearestFrom[j])) {
-                    nearest[j] = dist;
-                    nearestFrom[j] = joined;
+                if (nearest[j] < best || (found && nearest[j] == best && nearestFrom[j] < bestFrom)) {
+                    best = nearest[j];
+                    bestFrom = nearestFrom[j];
+                    bestTo = j;
+                    found = true;
                 }
             }
+            inMST[bestTo] = true;
+            edges[edgeCount] = ivec2(bestFrom, bestTo);
+            ++edgeCount;
+            joined = bestTo;
         }
-        for (int e = 0; e < edgeCount; ++e)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(mstEdges[2 * e], resolution),
-                                                    boxCentre(mstEdges[2 * e + 1], resolution), reach));
+        vec2 cj = boxCentre(joined, resolution);
+        for (int j = 0; j < m; ++j) {
+            if (inMST[j])
+                continue;
+            float dist = length(boxCentre(j, resolution) - cj);
+            if (dist < nearest[j] || (dist == nearest[j] && joined < nearestFrom[j])) {
+                nearest[j] = dist;
+                nearestFrom[j] = joined;
+            }
+        }
+    }
+    return edgeCount;
+}
+
+// Boxes joined by connection c of a Sequential or Star topology of n boxes.
+ivec2 chainEnds(int c, int n)
+{
+    if (CONNECTION_TYPE == CONNECTION_TYPE_STAR)
+        return ivec2(0, c + 1);
+    int last = min(n - 1, MAX_BOXES - 1);
+    return c < last ? ivec2(c, c + 1) : ivec2(last, 0);
+}
+
+int chainCount(int n)
+{
+    if (CONNECTION_TYPE == CONNECTION_TYPE_STAR)
+        return min(n, MAX_BOXES) - 1;
+    return min(n - 1, MAX_BOXES - 1) + (n >= 3 ? 1 : 0);
+}
+
+// Full: every pair i < j. Pairs are screened eight at a time in a loop the
+// compiler unrolls, so that software rasterisers that cap a pixel's loop
+// iterations still get through all 130,816 pairs of 512 boxes.
+float fullCoverage(vec2 pos, vec2 resolution, float reach)
+{
+    float cover = 0.0;
+    int m = min(bboxCount, MAX_BOXES);
+    for (int i = 0; i < m; ++i) {
+        vec2 a = boxCentre(i, resolution);
+        for (int first = i + 1; first < m; first += 8) {
+            uint candidates = 0u;
+            for (int k = 0; k < 8; ++k) {
+                int j = first + k;
+                if (j < m && connectionMayReach(pos, a, boxCentre(j, resolution), reach))
+                    candidates |= 1u << uint(k);
+            }
+            while (candidates != 0u)
+                cover = max(cover, drawConnection(pos, a, boxCentre(first + takeLowest(candidates), resolution)));
+        }
+    }
+    return cover;
+}
+
+// Sequential, Star and the spanning tree: their connections are screened in
+// batches, and only those that may reach the pixel are drawn.
+float connectionCoverage(vec2 pos, vec2 resolution)
+{
+    float reach = connectionReach();
+    if (CONNECTION_TYPE == CONNECTION_TYPE_FULL)
+        return fullCoverage(pos, resolution, reach);
+    bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
+    ivec2 treeEdges[MAX_MST_VERTICES - 1];
+    int count = tree ? buildMinimumSpanningTree(resolution, treeEdges) : chainCount(bboxCount);
+    float cover = 0.0;
+    for (int first = 0; first < count; first += BATCH) {
+        uint candidates = 0u;
+        for (int k = 0; k < BATCH; ++k) {
+            int c = min(first + k, count - 1);
+            ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
+            if (first + k < count
+                && connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
+                candidates |= 1u << uint(k);
+        }
+        while (candidates != 0u) {
+            int c = first + takeLowest(candidates);
+            ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
+            cover = max(cover, drawConnection(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution)));
+        }
     }
     return cover;
 }
