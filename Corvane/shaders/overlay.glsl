@@ -1,8 +1,8 @@
 #version 330
 // Overlay program: keys the picture, then lays box fills, borders, connection
 // lines, centre markers and coordinate labels over the chosen base colour.
-// Set to 0 to evaluate every connection and marker at every pixel (the result
-// is the same).
+// Set to 0 to try every connection, marker and label glyph at every pixel
+// instead of only those a cheap bound lets through (the result is the same).
 #define CORVANE_CULL 1
 
 uniform sampler2D videoTexture;
@@ -852,11 +852,14 @@ ivec2 chainEnds(int c, int n)
     return c < last ? ivec2(c, c + 1) : ivec2(last, 0);
 }
 
+// Connections of a Sequential or Star topology; an unknown type has none.
 int chainCount(int n)
 {
     if (CONNECTION_TYPE == CONNECTION_TYPE_STAR)
         return min(n, MAX_BOXES) - 1;
-    return min(n - 1, MAX_BOXES - 1) + (n >= 3 ? 1 : 0);
+    if (CONNECTION_TYPE == CONNECTION_TYPE_SEQUENTIAL)
+        return min(n - 1, MAX_BOXES - 1) + (n >= 3 ? 1 : 0);
+    return 0;
 }
 
 // Full: every pair i < j. Pairs are screened eight at a time in a loop the
