@@ -460,16 +460,9 @@ int labelGlyph(int slot, int X, int nx, int Y, int ny)
 // Without culling every slot is tried in turn.
 vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
 {
-#if !CORVANE_CULL
     int nx = countDigits(X);
     int ny = countDigits(Y);
-    for (int slot = 0; slot < nx + ny + 5; ++slot) {
-        int glyph = labelGlyph(slot, X, nx, Y, ny);
-        if (glyph >= 0)
-            acc = blendGlyph(acc, fragPos, float(slot), glyph);
-    }
-    return acc;
-#endif
+#if CORVANE_CULL
     int guess = int(floor(fragPos.x / glyphAdvance()));
     int slot = -1;
     vec2 localUV = vec2(0.0);
@@ -480,11 +473,19 @@ vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
             localUV = uv;
         }
     }
-    int glyph = labelGlyph(slot, X, countDigits(X), Y, countDigits(Y));
+    int glyph = labelGlyph(slot, X, nx, Y, ny);
     if (glyph < 0)
         return acc;
     vec4 c = fillGlyph(getGlyphTexCoord(glyph, localUV), TEXT_COLOR.rgb);
     return mix(acc, c, c.a);
+#else
+    for (int slot = 0; slot < nx + ny + 5; ++slot) {
+        int glyph = labelGlyph(slot, X, nx, Y, ny);
+        if (glyph >= 0)
+            acc = blendGlyph(acc, fragPos, float(slot), glyph);
+    }
+    return acc;
+#endif
 }
 
 // Labels are drawn in box order: a later label's glyph mixes over an earlier one.
@@ -806,39 +807,42 @@ int buildMinimumSpanningTree(vec2 resolution, out ivec2 edges[MAX_MST_VERTICES -
     }
     for (int i = 0; i < MAX_MST_VERTICES - 1; ++i)
         edges[i] = ivec2(0);
+    vec2 centres[MAX_MST_VERTICES];
+    for (int i = 0; i < m; ++i)
+        centres[i] = boxCentre(i, resolution);
+    // Each scan brings every box outside the tree up to date with the box
+    // joined last and, in the same pass, picks the pair to join next.
     int joined = 0;
     inMST[0] = true;
-    for (int added = 0; added < m; ++added) {
-        if (added > 0) {
-            float best = 1e10;
-            int bestFrom = 0;
-            int bestTo = 0;
-            bool found = false;
-            for (int j = 0; j < m; ++j) {
-                if (inMST[j])
-                    continue;
-                if (nearest[j] < best || (found && nearest[j] == best && nearestFrom[j] < bestFrom)) {
-                    best = nearest[j];
-                    bestFrom = nearestFrom[j];
-                    bestTo = j;
-                    found = true;
-                }
-            }
-            inMST[bestTo] = true;
-            edges[edgeCount] = ivec2(bestFrom, bestTo);
-            ++edgeCount;
-            joined = bestTo;
-        }
-        vec2 cj = boxCentre(joined, resolution);
+    for (int added = 1; added < m; ++added) {
+        vec2 cj = centres[joined];
+        float best = 1e10;
+        int bestFrom = 0;
+        int bestTo = 0;
+        bool found = false;
         for (int j = 0; j < m; ++j) {
             if (inMST[j])
                 continue;
-            float dist = length(boxCentre(j, resolution) - cj);
-            if (dist < nearest[j] || (dist == nearest[j] && joined < nearestFrom[j])) {
-                nearest[j] = dist;
-                nearestFrom[j] = joined;
+            float dist = length(centres[j] - cj);
+            float near = nearest[j];
+            int from = nearestFrom[j];
+            if (dist < near || (dist == near && joined < from)) {
+                near = dist;
+                from = joined;
+                nearest[j] = near;
+                nearestFrom[j] = from;
+            }
+            if (near < best || (found && near == best && from < bestFrom)) {
+                best = near;
+                bestFrom = from;
+                bestTo = j;
+                found = true;
             }
         }
+        inMST[bestTo] = true;
+        edges[edgeCount] = ivec2(bestFrom, bestTo);
+        ++edgeCount;
+        joined = bestTo;
     }
     return edgeCount;
 }
