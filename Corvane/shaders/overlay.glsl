@@ -98,7 +98,9 @@ const int findSamples = 50;
 // until no pixel of the group is left in it. So work per box or connection is
 // spared only by screening a batch of them into a bit set with cheap tests,
 // then drawing the members in one loop: the group pays one pass per batch
-// plus one per member that some pixel of it needs.
+// plus one per member that some pixel of it needs. The screening loops run
+// as many times as there are boxes (an unrolled batch would pay for all 32
+// even with none), well within the rasteriser's cap on loop iterations.
 const int BATCH = 32;
 
 // Takes the lowest member out of a non-empty bit set and returns its index.
@@ -307,8 +309,8 @@ float markerCoverageAt(vec2 pos, vec2 resolution)
     int n = min(bboxCount, MAX_BOXES);
     for (int first = 0; first < n; first += BATCH) {
         uint near = 0u;
-        for (int k = 0; k < BATCH; ++k)
-            if (first + k < n && markerMayReach(pos, boxCentre(first + k, resolution), reach))
+        for (int k = 0; k < min(BATCH, n - first); ++k)
+            if (markerMayReach(pos, boxCentre(first + k, resolution), reach))
                 near |= 1u << uint(k);
         while (near != 0u) {
             int k = first + takeLowest(near);
@@ -497,11 +499,11 @@ vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
     int n = min(bboxCount, MAX_BOXES);
     for (int first = 0; first < n; first += BATCH) {
         uint labelled = 0u;
-        for (int k = 0; k < BATCH; ++k) {
+        for (int k = 0; k < min(BATCH, n - first); ++k) {
             vec2 fragPos;
             int X;
             int Y;
-            if (first + k < n && isInsideBBoxTextArea(uvCoords, bboxes[first + k], resolution, fragPos, X, Y))
+            if (isInsideBBoxTextArea(uvCoords, bboxes[first + k], resolution, fragPos, X, Y))
                 labelled |= 1u << uint(k);
         }
         while (labelled != 0u) {
@@ -902,11 +904,10 @@ float connectionCoverage(vec2 pos, vec2 resolution)
     float cover = 0.0;
     for (int first = 0; first < count; first += BATCH) {
         uint candidates = 0u;
-        for (int k = 0; k < BATCH; ++k) {
-            int c = min(first + k, count - 1);
+        for (int k = 0; k < min(BATCH, count - first); ++k) {
+            int c = first + k;
             ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
-            if (first + k < count
-                && connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
+            if (connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
                 candidates |= 1u << uint(k);
         }
         while (candidates != 0u) {
