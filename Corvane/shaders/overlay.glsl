@@ -1,7 +1,8 @@
 #version 330
 // Overlay program: keys the picture, then lays box fills, borders, connection
 // lines, centre markers and coordinate labels over the chosen base colour.
-// Set to 0 to evaluate every connection at every pixel (the result is the same).
+// Set to 0 to try every connection, marker and label glyph at every pixel
+// instead of only those a cheap bound lets through (the result is the same).
 #define CORVANE_CULL 1
 
 uniform sampler2D videoTexture;
@@ -91,6 +92,26 @@ const int MAX_MST_VERTICES = 64;
 
 const int arcSamples = 50;
 const int findSamples = 50;
+
+// Software rasterisers shade a group of pixels in lockstep: both sides of a
+// branch run for the whole group, and a loop runs its body at least once and
+// until no pixel of the group is left in it. So work per box or connection is
+// spared only by screening a batch of them into a bit set with cheap tests,
+// then drawing the members in one loop: the group pays one pass per batch
+// plus one per member that some pixel of it needs. The screening loops run
+// as many times as there are boxes (an unrolled batch would pay for all 32
+// even with none), well within the rasteriser's cap on loop iterations.
+const int BATCH = 32;
+
+// Takes the lowest member out of a non-empty bit set and returns its index.
+int takeLowest(inout uint members)
+{
+    uint lowest = members & (~members + 1u);
+    members ^= lowest;
+    return ((lowest & 0xFFFF0000u) != 0u ? 16 : 0) + ((lowest & 0xFF00FF00u) != 0u ? 8 : 0)
+         + ((lowest & 0xF0F0F0F0u) != 0u ? 4 : 0) + ((lowest & 0xCCCCCCCCu) != 0u ? 2 : 0)
+         + ((lowest & 0xAAAAAAAAu) != 0u ? 1 : 0);
+}
 
 // ------------------------------------------------------------------ keying
 
@@ -201,6 +222,12 @@ bool isInsideAnyBoxFill(vec2 uv)
     return false;
 }
 
+vec2 boxCentre(int k, vec2 resolution)
+{
+    vec4 b = bboxes[k];
+    return vec2((b.x + b.z) * 0.5 * resolution.x, (b.y + b.w) * 0.5 * resolution.y);
+}
+
 float getLineDistance(vec2 pos, vec2 lineStart, vec2 lineEnd)
 {
     vec2 d = lineEnd - lineStart;
@@ -252,6 +279,45 @@ float drawCenterMarkerAA(vec2 pos, vec2 center, int markerType)
     if (markerType == MARKER_TYPE_CROSS)
         return drawCrossAA(pos, center);
     return 0.0;
+}
+
+// Far bound of a marker's coverage from its centre: the dot's radius, or a
+// bar's end (at most half the size times the square root of 2 away) plus its
+// half-width, then the soft edge and a pixel of slack for rounding.
+float markerReach()
+{
+    float bars = abs(MARKER_SIZE) * 0.7072 + MARKER_LINE_THICKNESS;
+    return max(MARKER_SIZE, bars) + MARKER_AA_SOFTNESS + 1.0;
+}
+
+bool markerMayReach(vec2 pos, vec2 centre, float reach)
+{
+#if CORVANE_CULL
+    vec2 offset = pos - centre;
+    return reach > 0.0 && dot(offset, offset) < reach * reach;
+#else
+    return true;
+#endif
+}
+
+float markerCoverageAt(vec2 pos, vec2 resolution)
+{
+    float cover = 0.0;
+    if (MARKER_ENABLED == 0)
+        return cover;
+    float reach = markerReach();
+    int n = min(bboxCount, MAX_BOXES);
+    for (int first = 0; first < n; first += BATCH) {
+        uint near = 0u;
+        for (int k = 0; k < min(BATCH, n - first); ++k)
+            if (markerMayReach(pos, boxCentre(first + k, resolution), reach))
+                near |= 1u << uint(k);
+        while (near != 0u) {
+            int k = first + takeLowest(near);
+            cover = max(cover, drawCenterMarkerAA(pos, boxCentre(k, resolution), MARKER_TYPE));
+        }
+    }
+    return cover;
 }
 
 // ------------------------------------------------------- coordinate labels
@@ -372,30 +438,82 @@ vec4 blendGlyph(vec4 acc, vec2 fragPos, float slot, int glyph)
     return mix(acc, c, c.a);
 }
 
+// Glyph in a slot of the label "X:" x-digits, a space, "Y:" y-digits; -1 if none.
+int labelGlyph(int slot, int X, int nx, int Y, int ny)
+{
+    if (slot == 0)
+        return GLYPH_X;
+    if (slot == 1)
+        return GLYPH_COLON;
+    if (slot >= 2 && slot < 2 + nx)
+        return getDigitFromLeft(slot - 2, X, nx);
+    if (slot == nx + 3)
+        return GLYPH_Y;
+    if (slot == nx + 4)
+        return GLYPH_COLON;
+    if (slot >= nx + 5 && slot < nx + 5 + ny)
+        return getDigitFromLeft(slot - nx - 5, Y, ny);
+    return -1;
+}
+
+// A glyph's cell is narrower than the advance, so a pixel lies in at most one
+// cell of a label, and that cell's slot is within one of x / advance: only
+// that glyph is sampled, with the very cell test and blend of each slot.
+// Without culling every slot is tried in turn.
+vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
+{
+    int nx = countDigits(X);
+    int ny = countDigits(Y);
+#if CORVANE_CULL
+    int guess = int(floor(fragPos.x / glyphAdvance()));
+    int slot = -1;
+    vec2 localUV = vec2(0.0);
+    for (int k = -1; k <= 1; ++k) {
+        vec2 uv;
+        if (checkGlyphIntersection(fragPos, vec2(float(guess + k) * glyphAdvance(), 0.0), uv)) {
+            slot = guess + k;
+            localUV = uv;
+        }
+    }
+    int glyph = labelGlyph(slot, X, nx, Y, ny);
+    if (glyph < 0)
+        return acc;
+    vec4 c = fillGlyph(getGlyphTexCoord(glyph, localUV), TEXT_COLOR.rgb);
+    return mix(acc, c, c.a);
+#else
+    for (int slot = 0; slot < nx + ny + 5; ++slot) {
+        int glyph = labelGlyph(slot, X, nx, Y, ny);
+        if (glyph >= 0)
+            acc = blendGlyph(acc, fragPos, float(slot), glyph);
+    }
+    return acc;
+#endif
+}
+
+// Labels are drawn in box order: a later label's glyph mixes over an earlier one.
 vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
 {
     vec4 acc = vec4(0.0);
     if (TEXT_ENABLED == 0 || bboxCount <= 0)
         return acc;
     int n = min(bboxCount, MAX_BOXES);
-    for (int k = 0; k < n; ++k) {
-        vec2 fragPos;
-        int X;
-        int Y;
-        if (!isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y))
-            continue;
-        int nx = countDigits(X);
-        int ny = countDigits(Y);
-        acc = blendGlyph(acc, fragPos, 0.0, GLYPH_X);
-        acc = blendGlyph(acc, fragPos, 1.0, GLYPH_COLON);
-        for (int i = 0; i < MAX_DIGITS; ++i)
-            if (i < nx)
-                acc = blendGlyph(acc, fragPos, float(2 + i), getDigitFromLeft(i, X, nx));
-        acc = blendGlyph(acc, fragPos, float(nx + 3), GLYPH_Y);
-        acc = blendGlyph(acc, fragPos, float(nx + 4), GLYPH_COLON);
-        for (int i = 0; i < MAX_DIGITS; ++i)
-            if (i < ny)
-                acc = blendGlyph(acc, fragPos, float(nx + 5 + i), getDigitFromLeft(i, Y, ny));
+    for (int first = 0; first < n; first += BATCH) {
+        uint labelled = 0u;
+        for (int k = 0; k < min(BATCH, n - first); ++k) {
+            vec2 fragPos;
+            int X;
+            int Y;
+            if (isInsideBBoxTextArea(uvCoords, bboxes[first + k], resolution, fragPos, X, Y))
+                labelled |= 1u << uint(k);
+        }
+        while (labelled != 0u) {
+            vec2 fragPos;
+            int X;
+            int Y;
+            int k = first + takeLowest(labelled);
+            isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y);
+            acc = blendLabel(acc, fragPos, X, Y);
+        }
     }
     return acc;
 }
@@ -618,8 +736,11 @@ float drawBezierConnectionWithArrow(vec2 pos, vec2 start, vec2 end, float curvat
                drawBezierArrow(pos, start, end, curvature));
 }
 
-// Far bound of any coverage: the stroke, and the head around its tip (which
-// lies on the curve), plus a pixel of slack for rounding.
+// Far bound of any coverage from the curve: the stroke, and the head around
+// its tip (which lies on the curve), plus a pixel of slack for rounding. At
+// Curvature 0 the control point sits 0.5 px off the chord and the curve up to
+// 0.25 px, which connectionMayReach leaves to this bound; the distance's
+// 1e-4 nudge of the control point is covered here too.
 float connectionReach()
 {
     float reach = CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
@@ -629,169 +750,171 @@ float connectionReach()
                                   : CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
         reach = max(reach, head);
     }
-    return reach + 1.0;
+    return reach + 1.0 + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
 }
 
-// Whether the connection can cover pos at all: its curve lies in the box
-// around P0, P1 and P2 (widened for the distance's 1e-4 nudge), and no
-// coverage reaches farther from the curve than connectionReach().
-bool connectionMayReach(vec2 pos, vec2 startPoint, vec2 endPoint)
+// Whether the connection from p0 to p2 can cover pos at all. In the chord's
+// own frame the curve is simple: its control point projects onto the chord's
+// midpoint, so the curve runs evenly from 0 to |d| along the chord while it
+// bows out to half the control point's offset c |d| across it. Outside that
+// rectangle widened by the reach nothing is drawn. Both coordinates are kept
+// scaled by |d| to spare a division.
+bool connectionMayReach(vec2 pos, vec2 p0, vec2 p2, float reach)
 {
 #if CORVANE_CULL
-    vec2 p1 = generateBezierControlPoint(startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
-    float reach = connectionReach() + 1e-4;
-    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
-    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
-    return all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
-#else
-    return true;
-#endif
-}
-
-// A looser, cheaper form of connectionMayReach for screening many pairs:
-// the control point is taken as M + k (-d.y, d.x), and at k = 0 as the
-// midpoint with the reach widened by the 0.5 px offset. Zero-length pairs
-// draw nothing and are dropped here.
-float screeningReach()
-{
-    return connectionReach() + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
-}
-
-bool pairMayReach(vec2 pos, vec2 startPoint, vec2 endPoint, float reach)
-{
-#if CORVANE_CULL
-    vec2 d = endPoint - startPoint;
-    vec2 p1 = (startPoint + endPoint) * 0.5 + CONNECTION_BEZIER_CURVATURE * vec2(-d.y, d.x);
-    vec2 lo = min(min(startPoint, endPoint), p1) - reach;
-    vec2 hi = max(max(startPoint, endPoint), p1) + reach;
-    return dot(d, d) != 0.0 && all(greaterThanEqual(pos, lo)) && all(lessThanEqual(pos, hi));
+    vec2 d = p2 - p0;
+    float lengthSquared = dot(d, d);
+    float margin = reach * sqrt(lengthSquared);
+    vec2 q = pos - p0;
+    float along = dot(q, d);
+    float across = dot(q, vec2(-d.y, d.x));
+    float bow = 0.5 * CONNECTION_BEZIER_CURVATURE * lengthSquared;
+    return lengthSquared != 0.0
+        && along >= -margin && along <= lengthSquared + margin
+        && across >= min(0.0, bow) - margin && across <= max(0.0, bow) + margin;
 #else
     return true;
 #endif
 }
 
 // A zero-length connection has no direction and draws nothing.
-float drawConnectingLineAA(vec2 pos, vec2 startPoint, vec2 endPoint)
+float drawConnection(vec2 pos, vec2 startPoint, vec2 endPoint)
 {
     vec2 chord = endPoint - startPoint;
     if (dot(chord, chord) == 0.0)
-        return 0.0;
-    if (!connectionMayReach(pos, startPoint, endPoint))
         return 0.0;
     return drawBezierConnectionWithArrow(pos, startPoint, endPoint, CONNECTION_BEZIER_CURVATURE);
 }
 
 // -------------------------------------------------- connection topologies
 
-// Index of the one set bit of a power of two.
-int bitIndex(uint bit)
+// Prim's algorithm over the first MAX_MST_VERTICES boxes; the edges go in
+// order of joining, from the tree box to the new one. Each box outside the
+// tree keeps its nearest tree box (the lowest index among equals), so a step
+// costs O(m) and the pair chosen is the one an exhaustive scan of tree box i,
+// then new box j, both ascending, with a strict less-than would choose. Some
+// software rasterisers cap a pixel's total loop iterations; O(m^3) at 64
+// boxes would exceed that cap.
+int buildMinimumSpanningTree(vec2 resolution, out ivec2 edges[MAX_MST_VERTICES - 1])
 {
-    return ((bit & 0xFFFF0000u) != 0u ? 16 : 0) + ((bit & 0xFF00FF00u) != 0u ? 8 : 0)
-         + ((bit & 0xF0F0F0F0u) != 0u ? 4 : 0) + ((bit & 0xCCCCCCCCu) != 0u ? 2 : 0)
-         + ((bit & 0xAAAAAAAAu) != 0u ? 1 : 0);
+    int m = min(bboxCount, MAX_MST_VERTICES);
+    bool inMST[MAX_MST_VERTICES];
+    float nearest[MAX_MST_VERTICES];
+    int nearestFrom[MAX_MST_VERTICES];
+    int edgeCount = 0;
+    for (int i = 0; i < MAX_MST_VERTICES; ++i) {
+        inMST[i] = false;
+        nearest[i] = 3.0e38;
+        nearestFrom[i] = 0;
+    }
+    for (int i = 0; i < MAX_MST_VERTICES - 1; ++i)
+        edges[i] = ivec2(0);
+    vec2 centres[MAX_MST_VERTICES];
+    for (int i = 0; i < m; ++i)
+        centres[i] = boxCentre(i, resolution);
+    // Each scan brings every box outside the tree up to date with the box
+    // joined last and, in the same pass, picks the pair to join next.
+    int joined = 0;
+    inMST[0] = true;
+    for (int added = 1; added < m; ++added) {
+        vec2 cj = centres[joined];
+        float best = 1e10;
+        int bestFrom = 0;
+        int bestTo = 0;
+        bool found = false;
+        for (int j = 0; j < m; ++j) {
+            if (inMST[j])
+                continue;
+            float dist = length(centres[j] - cj);
+            float near = nearest[j];
+            int from = nearestFrom[j];
+            if (dist < near || (dist == near && joined < from)) {
+                near = dist;
+                from = joined;
+                nearest[j] = near;
+                nearestFrom[j] = from;
+            }
+            if (near < best || (found && near == best && from < bestFrom)) {
+                best = near;
+                bestFrom = from;
+                bestTo = j;
+                found = true;
+            }
+        }
+        inMST[bestTo] = true;
+        edges[edgeCount] = ivec2(bestFrom, bestTo);
+        ++edgeCount;
+        joined = bestTo;
+    }
+    return edgeCount;
 }
 
-vec2 boxCentre(int k, vec2 resolution)
+// Boxes joined by connection c of a Sequential or Star topology of n boxes.
+ivec2 chainEnds(int c, int n)
 {
-    vec4 b = bboxes[k];
-    return vec2((b.x + b.z) * 0.5 * resolution.x, (b.y + b.w) * 0.5 * resolution.y);
+    if (CONNECTION_TYPE == CONNECTION_TYPE_STAR)
+        return ivec2(0, c + 1);
+    int last = min(n - 1, MAX_BOXES - 1);
+    return c < last ? ivec2(c, c + 1) : ivec2(last, 0);
 }
 
+// Connections of a Sequential or Star topology; an unknown type has none.
+int chainCount(int n)
+{
+    if (CONNECTION_TYPE == CONNECTION_TYPE_STAR)
+        return min(n, MAX_BOXES) - 1;
+    if (CONNECTION_TYPE == CONNECTION_TYPE_SEQUENTIAL)
+        return min(n - 1, MAX_BOXES - 1) + (n >= 3 ? 1 : 0);
+    return 0;
+}
+
+// Full: every pair i < j. Pairs are screened eight at a time in a loop the
+// compiler unrolls, so that software rasterisers that cap a pixel's loop
+// iterations still get through all 130,816 pairs of 512 boxes.
+float fullCoverage(vec2 pos, vec2 resolution, float reach)
+{
+    float cover = 0.0;
+    int m = min(bboxCount, MAX_BOXES);
+    for (int i = 0; i < m; ++i) {
+        vec2 a = boxCentre(i, resolution);
+        for (int first = i + 1; first < m; first += 8) {
+            uint candidates = 0u;
+            for (int k = 0; k < 8; ++k) {
+                int j = first + k;
+                if (j < m && connectionMayReach(pos, a, boxCentre(j, resolution), reach))
+                    candidates |= 1u << uint(k);
+            }
+            while (candidates != 0u)
+                cover = max(cover, drawConnection(pos, a, boxCentre(first + takeLowest(candidates), resolution)));
+        }
+    }
+    return cover;
+}
+
+// Sequential, Star and the spanning tree: their connections are screened in
+// batches, and only those that may reach the pixel are drawn.
 float connectionCoverage(vec2 pos, vec2 resolution)
 {
-    int n = bboxCount;
+    float reach = connectionReach();
+    if (CONNECTION_TYPE == CONNECTION_TYPE_FULL)
+        return fullCoverage(pos, resolution, reach);
+    bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
+    ivec2 treeEdges[MAX_MST_VERTICES - 1];
+    int count = tree ? buildMinimumSpanningTree(resolution, treeEdges) : chainCount(bboxCount);
     float cover = 0.0;
-    if (CONNECTION_TYPE == CONNECTION_TYPE_SEQUENTIAL) {
-        int last = min(n - 1, MAX_BOXES - 1);
-        for (int i = 0; i < last; ++i)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(i, resolution), boxCentre(i + 1, resolution)));
-        if (n >= 3)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(last, resolution), boxCentre(0, resolution)));
-    } else if (CONNECTION_TYPE == CONNECTION_TYPE_STAR) {
-        int m = min(n, MAX_BOXES);
-        vec2 hub = boxCentre(0, resolution);
-        for (int i = 1; i < m; ++i)
-            cover = max(cover, drawConnectingLineAA(pos, hub, boxCentre(i, resolution)));
-    } else if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
-        // Pairs are screened eight at a time by a cheap bound in a loop the
-        // compiler unrolls, and only those that may reach the pixel are
-        // drawn: software rasterisers that cap a pixel's loop iterations then
-        // still get through all 130,816 pairs of 512 boxes.
-        int m = min(n, MAX_BOXES);
-        float reach = screeningReach();
-        for (int i = 0; i < m; ++i) {
-            vec2 a = boxCentre(i, resolution);
-            for (int first = i + 1; first < m; first += 8) {
-                uint candidates = 0u;
-                for (int k = 0; k < 8; ++k) {
-                    int j = first + k;
-                    if (j < m && pairMayReach(pos, a, boxCentre(j, resolution), reach))
-                        candidates |= 1u << uint(k);
-                }
-                while (candidates != 0u) {
-                    uint lowest = candidates & (~candidates + 1u);
-                    candidates ^= lowest;
-                    int j = first + bitIndex(lowest);
-                    cover = max(cover, drawConnectingLineAA(pos, a, boxCentre(j, resolution)));
-                }
-            }
+    for (int first = 0; first < count; first += BATCH) {
+        uint candidates = 0u;
+        for (int k = 0; k < min(BATCH, count - first); ++k) {
+            int c = first + k;
+            ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
+            if (connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
+                candidates |= 1u << uint(k);
         }
-    } else if (CONNECTION_TYPE == CONNECTION_TYPE_MST) {
-        // Prim's algorithm. Each box outside the tree keeps its nearest tree
-        // box (the lowest index among equals), so a step costs O(m) and the
-        // pair chosen is the one an exhaustive scan of tree box i, then new
-        // box j, both ascending, with a strict less-than would choose. Some
-        // software rasterisers cap a pixel's total loop iterations; O(m^3) at
-        // 64 boxes would exceed that cap.
-        int m = min(n, MAX_MST_VERTICES);
-        bool inMST[MAX_MST_VERTICES];
-        float nearest[MAX_MST_VERTICES];
-        int nearestFrom[MAX_MST_VERTICES];
-        int mstEdges[2 * (MAX_MST_VERTICES - 1)];
-        int edgeCount = 0;
-        for (int i = 0; i < MAX_MST_VERTICES; ++i) {
-            inMST[i] = false;
-            nearest[i] = 3.0e38;
-            nearestFrom[i] = 0;
+        while (candidates != 0u) {
+            int c = first + takeLowest(candidates);
+            ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
+            cover = max(cover, drawConnection(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution)));
         }
-        int joined = 0;
-        inMST[0] = true;
-        for (int added = 0; added < m; ++added) {
-            if (added > 0) {
-                float best = 1e10;
-                int bestFrom = 0;
-                int bestTo = 0;
-                bool found = false;
-                for (int j = 0; j < m; ++j) {
-                    if (inMST[j])
-                        continue;
-                    if (nearest[j] < best || (found && nearest[j] == best && nearestFrom[j] < bestFrom)) {
-                        best = nearest[j];
-                        bestFrom = nearestFrom[j];
-                        bestTo = j;
-                        found = true;
-                    }
-                }
-                inMST[bestTo] = true;
-                mstEdges[2 * edgeCount] = bestFrom;
-                mstEdges[2 * edgeCount + 1] = bestTo;
-                ++edgeCount;
-                joined = bestTo;
-            }
-            vec2 cj = boxCentre(joined, resolution);
-            for (int j = 0; j < m; ++j) {
-                if (inMST[j])
-                    continue;
-                float dist = length(boxCentre(j, resolution) - cj);
-                if (dist < nearest[j] || (dist == nearest[j] && joined < nearestFrom[j])) {
-                    nearest[j] = dist;
-                    nearestFrom[j] = joined;
-                }
-            }
-        }
-        for (int e = 0; e < edgeCount; ++e)
-            cover = max(cover, drawConnectingLineAA(pos, boxCentre(mstEdges[2 * e], resolution),
-                                                    boxCentre(mstEdges[2 * e + 1], resolution)));
     }
     return cover;
 }
@@ -844,13 +967,7 @@ void main()
         }
     }
 
-    float markerCoverage = 0.0;
-    if (MARKER_ENABLED != 0) {
-        int n = min(bboxCount, MAX_BOXES);
-        for (int k = 0; k < n; ++k)
-            markerCoverage = max(markerCoverage,
-                                 drawCenterMarkerAA(currentPos, boxCentre(k, resolution), MARKER_TYPE));
-    }
+    float markerCoverage = markerCoverageAt(currentPos, resolution);
     if (markerCoverage > 0.0) {
         float a = markerCoverage * MARKER_COLOR.a;
         layers[3] = vec4(MARKER_COLOR.rgb * a, a);

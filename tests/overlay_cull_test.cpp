@@ -1,0 +1,87 @@
+// Culling across every topology, curvature and arrow style: the shipped
+// program against the same program with culling switched off.
+#include "overlay_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace overlay_model;
+using namespace corvane_test;
+
+namespace {
+
+struct SweepCase {
+    int type;
+    float curvature;
+    int filled;
+    int dashes;
+    int markerType;
+};
+
+// Frames small enough that the unculled Full program stays quick.
+int sweepWidth(int type) { return type == 2 ? 64 : 160; }
+int sweepHeight(int type) { return type == 2 ? 48 : 120; }
+
+class CullSweep : public testing::TestWithParam<SweepCase> {};
+
+// 64 boxes spread at random, some nearly touching, some past the frame's
+// edge: every pixel must come out exactly as without culling.
+TEST_P(CullSweep, ChangesNoPixel)
+{
+    const SweepCase c = GetParam();
+    const int w = sweepWidth(c.type);
+    const int h = sweepHeight(c.type);
+    unsigned seed = 777u + unsigned(c.type);
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 10000) / 10000.0;
+    };
+    Boxes boxes;
+    for (int i = 0; i < 64; ++i)
+        boxes.push_back(boxAround(next() * (w + 20) - 10, next() * (h + 20) - 10, 1 + 6 * next(), w, h));
+
+    Uniforms u;
+    u.linesEnabled = 1;
+    u.connectionType = c.type;
+    u.curvature = c.curvature;
+    u.lineThickness = 1.3f;
+    u.dashEnabled = c.dashes;
+    u.dashLength = 4;
+    u.gapLength = 3;
+    u.arrowEnabled = 1;
+    u.arrowFilled = c.filled;
+    u.arrowSize = 9;
+    u.arrowAngle = 1.2f;
+    u.arrowPosition = c.filled ? 0.8f : 0.3f;
+    u.markerEnabled = 1;
+    u.markerType = c.markerType;
+    u.markerSize = 7;
+    u.markerLineThickness = 1.5f;
+    u.textEnabled = 1;
+    u.textScale = 2;
+    u.boxEnabled = 1;
+    const Frame f = solidFrame(w, h, {1, 0.4f, 0.5f, 0.6f});
+    const AtlasCells atlas = std::array<float, 13>{0.3f, 0.35f, 0.4f, 0.45f, 0.5f, 0.55f, 0.6f,
+                                                   0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f};
+    const Image culled = shippedOverlay().render(f, u, boxes, atlas);
+    const Image unculled = unculledOverlay().render(f, u, boxes, atlas);
+    ASSERT_EQ(culled.size(), unculled.size());
+    for (size_t i = 0; i < culled.size(); ++i)
+        ASSERT_EQ(culled[i], unculled[i]) << "pixel " << i % w << ", " << i / w;
+}
+
+std::vector<SweepCase> sweepCases()
+{
+    std::vector<SweepCase> cases;
+    const float curvatures[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f};
+    int k = 0;
+    for (int type = 0; type < 4; ++type)
+        for (float curvature : curvatures) {
+            cases.push_back({type, curvature, k % 2, (k / 2) % 2, k % 3});
+            ++k;
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTopology, CullSweep, testing::ValuesIn(sweepCases()));
+
+} // namespace
