@@ -122,27 +122,6 @@ public:
     gl::GLuint name = 0;
 };
 
-// Makes texture the render target and clears it to transparent black.
-void ClearTarget(AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture, int width, int height) {
-    AESDK_OpenGL_MakeReadyToRender(renderData, texture);
-    gl::glViewport(0, 0, width, height);
-    gl::glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl::glClear(gl::GL_COLOR_BUFFER_BIT);
-}
-
-void DrawOverlay(const corvane::RenderDataPtr &rd, int width, int height, gl::GLuint inputTexture,
-                 const corvane::RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
-                 const corvane::BoundingBox &boxes) {
-    corvane::RenderGL(rd, width, height, inputTexture, v.keyColor, v.threshold, showMask, v.blurStrength,
-                      multiplier16bit, boxes, alphaLayer, v.borderColor, v.borderThickness, v.fillColor,
-                      v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor, v.fontScale,
-                      v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
-                      v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor,
-                      v.lineOpacity, v.lineThickness, v.curvature, v.dashesEnabled, v.dashLength,
-                      v.dashGapLength, v.connectionType, v.arrowsEnabled, v.arrowSize, v.arrowAngle,
-                      v.arrowPosition, v.arrowsFilled);
-}
-
 // The OpenGL work of one frame, from the registry lookup to the read-back. Its
 // locals go in reverse order: the input texture first, then the box lists, then
 // the render data; the caller's guard restores the host's context last.
@@ -177,15 +156,15 @@ void RenderFrameGL(PF_InData *in_data, const AEGP_SuiteHandler &suites, PF_World
     inputTexture.name = corvane::UploadTexture(suites, format, input, output, in_data, pixelSize,
                                                pixelType, multiplier16bit);
 
-    ClearTarget(*renderData, renderData->outputTexture, width, height);
+    corvane::ClearTarget(*renderData, renderData->outputTexture, width, height);
 
-    ClearTarget(*renderData, renderData->keyMaskTexture, width, height);
-    DrawOverlay(renderData, width, height, inputTexture.name, v, true, false, multiplier16bit, noBoxes);
+    corvane::ClearTarget(*renderData, renderData->keyMaskTexture, width, height);
+    corvane::DrawOverlay(renderData, width, height, inputTexture.name, v, true, false, multiplier16bit, noBoxes);
 
     boxes = corvane::CalculateBoundingBox(renderData->keyMaskTexture, width, height, v.samplingStep);
 
-    ClearTarget(*renderData, renderData->outputTexture, width, height);
-    DrawOverlay(renderData, width, height, inputTexture.name, v, v.showMask, v.alphaLayer,
+    corvane::ClearTarget(*renderData, renderData->outputTexture, width, height);
+    corvane::DrawOverlay(renderData, width, height, inputTexture.name, v, v.showMask, v.alphaLayer,
                 multiplier16bit, boxes);
 
     AESDK_OpenGL_MakeReadyToRender(*renderData, inputTexture.name);

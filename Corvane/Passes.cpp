@@ -148,4 +148,25 @@ void SwizzleGL(const RenderDataPtr &renderData, int width, int height, GLuint so
     glFlush();
 }
 
+void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, GLuint texture, int width,
+                 int height) {
+    AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(renderData, texture);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTexture,
+                 const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                 const BoundingBox &boxes) {
+    RenderGL(rd, width, height, inputTexture, v.keyColor, v.threshold, showMask, v.blurStrength,
+             multiplier16bit, boxes, alphaLayer, v.borderColor, v.borderThickness, v.fillColor,
+             v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor, v.fontScale,
+             v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
+             v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity,
+             v.lineThickness, v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength,
+             v.connectionType, v.arrowsEnabled, v.arrowSize, v.arrowAngle, v.arrowPosition,
+             v.arrowsFilled);
+}
+
 } // namespace corvane

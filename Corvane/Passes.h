@@ -5,6 +5,7 @@
 #include "AE_Host.h"
 #include "AESDK_OpenGL.h"
 #include "Detection.h"
+#include "RenderValues.h"
 
 #include <glbinding/gl/types.h>
 
@@ -31,5 +32,15 @@ void SwizzleGL(const RenderDataPtr &renderData, int width, int height, gl::GLuin
                float multiplier16bit);
 
 void RenderQuad(gl::GLuint quadVertexBuffer);
+
+// Makes texture the render target and clears it to transparent black.
+void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture,
+                 int width, int height);
+
+// One overlay-program draw with the frame's values; the mask pass passes Show
+// Mask on, Alpha Layer off and no boxes.
+void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
+                 const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                 const BoundingBox &boxes);
 
 } // namespace corvane

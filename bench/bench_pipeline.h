@@ -5,6 +5,7 @@
 #include "AE_Host.h"
 #include "AESDK_OpenGL.h"
 #include "Detection.h"
+#include "Passes.h"
 #include "RenderValues.h"
 #include "corvane_test_host/TestHost.h"
 #include "corvane_test_host/World.h"
@@ -79,13 +80,8 @@ private:
     gl::GLuint name_;
 };
 
-// Makes texture the render target and clears it, as the pipeline does.
-void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, gl::GLuint texture, int width, int height);
-
-// One overlay-program draw with the frame's values.
-void DrawOverlay(const std::shared_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData> &rd, int width,
-                 int height, gl::GLuint inputTexture, const corvane::RenderValues &v, bool showMask,
-                 bool alphaLayer, float multiplier16bit, const corvane::BoundingBox &boxes);
+using corvane::ClearTarget;
+using corvane::DrawOverlay;
 
 // Report sections; each returns its text.
 std::string RunStages(const Options &options, corvane_test::TestHost &host);

@@ -39,24 +39,4 @@ Texture::~Texture() {
     if (name_) gl::glDeleteTextures(1, &name_);
 }
 
-void ClearTarget(AESDK_OpenGL_EffectRenderData &rd, gl::GLuint texture, int width, int height) {
-    AESDK_OpenGL_MakeReadyToRender(rd, texture);
-    gl::glViewport(0, 0, width, height);
-    gl::glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl::glClear(gl::GL_COLOR_BUFFER_BIT);
-}
-
-void DrawOverlay(const std::shared_ptr<AESDK_OpenGL_EffectRenderData> &rd, int width, int height,
-                 gl::GLuint inputTexture, const corvane::RenderValues &v, bool showMask, bool alphaLayer,
-                 float multiplier16bit, const corvane::BoundingBox &boxes) {
-    corvane::RenderGL(rd, width, height, inputTexture, v.keyColor, v.threshold, showMask, v.blurStrength,
-                      multiplier16bit, boxes, alphaLayer, v.borderColor, v.borderThickness, v.fillColor,
-                      v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor, v.fontScale,
-                      v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
-                      v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor,
-                      v.lineOpacity, v.lineThickness, v.curvature, v.dashesEnabled, v.dashLength,
-                      v.dashGapLength, v.connectionType, v.arrowsEnabled, v.arrowSize, v.arrowAngle,
-                      v.arrowPosition, v.arrowsFilled);
-}
-
 } // namespace bench
