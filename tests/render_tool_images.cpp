@@ -169,19 +169,19 @@ TEST(RenderToolRead, NamesWhatCannotBeRead) {
     }
 }
 
-TEST(RenderToolSample, GreenShapesOnADarkBackground) {
+TEST(RenderToolSample, BlueShapesOnADarkBackground) {
     const Image s = corvane_render::SampleScene();
     ASSERT_EQ(s.width, 960);
     ASSERT_EQ(s.height, 540);
-    size_t green = 0, dark = 0;
+    size_t blue = 0, dark = 0;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
             const uint16_t *p = s.At(x, y);
             EXPECT_EQ(p[3], 255);
-            if (p[0] == 0 && p[1] == 255 && p[2] == 0) ++green;
+            if (p[0] == 0 && p[1] == 0 && p[2] == 255) ++blue;
             if (p[0] < 60 && p[1] < 60 && p[2] < 80) ++dark;
         }
-    EXPECT_GT(green, 20000u);
+    EXPECT_GT(blue, 20000u);
     EXPECT_GT(dark, size_t(s.width) * size_t(s.height) / 2);
 }
 

@@ -129,7 +129,7 @@ std::string UsageText() {
            "       corvane-render --describe [--json] [--plugin PATH]\n"
            "Renders each PNG or JPEG INPUT through the Corvane plug-in as the host would and\n"
            "writes the result as PNG. With no INPUT it renders a built-in 960x540 sample\n"
-           "scene (green shapes on a dark gradient) with key_color=#00ff00 unless given.\n"
+           "scene (blue shapes on a dark gradient) with key_color=#0000ff unless given.\n"
            "  -o OUTPUT           output file; with several inputs a folder (made if missing),\n"
            "                      each result named after its input (.png)\n"
            "  --depth 8|16|32     host pixel depth (default 8); 16 and 32 write 16-bit PNG\n"

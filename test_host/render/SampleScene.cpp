@@ -26,16 +26,16 @@ float Coverage(const Shape &s, float x, float y) {
 }
 
 const Shape kShapes[] = {
-    // green targets, large to small
-    {false, 180, 150, 90, 60, 0, 255, 0},
-    {true, 520, 120, 55, 55, 0, 255, 0},
-    {false, 800, 200, 40, 90, 0, 255, 0},
-    {true, 300, 400, 70, 40, 0, 255, 0},
-    {false, 640, 430, 25, 25, 0, 255, 0},
-    {true, 860, 460, 14, 14, 0, 255, 0},
+    // blue targets, large to small (blue, so the default green markers show on them)
+    {false, 180, 150, 90, 60, 0, 0, 255},
+    {true, 520, 120, 55, 55, 0, 0, 255},
+    {false, 800, 200, 40, 90, 0, 0, 255},
+    {true, 300, 400, 70, 40, 0, 0, 255},
+    {false, 640, 430, 25, 25, 0, 0, 255},
+    {true, 860, 460, 14, 14, 0, 0, 255},
     // distractors
     {false, 420, 280, 50, 30, 230, 40, 40},
-    {true, 110, 420, 35, 35, 40, 80, 230},
+    {true, 110, 420, 35, 35, 60, 200, 90},
     {false, 700, 90, 30, 20, 240, 200, 30},
     {true, 560, 300, 22, 40, 200, 40, 200},
 };

@@ -1,5 +1,5 @@
 // The picture rendered when no input is given: a dark gradient with saturated
-// green (#00ff00) shapes of several sizes, a few shapes in other colours, soft edges.
+// blue (#0000ff) shapes of several sizes, a few shapes in other colours, soft edges.
 #pragma once
 
 #include "Image.h"
@@ -8,7 +8,7 @@ namespace corvane_render {
 
 constexpr int kSampleWidth = 960;
 constexpr int kSampleHeight = 540;
-constexpr const char *kSampleKeyColor = "#00ff00";
+constexpr const char *kSampleKeyColor = "#0000ff";
 
 Image SampleScene();
 
