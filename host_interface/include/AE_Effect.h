@@ -26,7 +26,6 @@ typedef A_long PF_Cmd;
 typedef A_long PF_ParamIndex;
 typedef A_long PF_ParamType;
 typedef A_long PF_ParamValue;
-typedef A_long PF_FpLong_Int;
 typedef double PF_FpLong;
 typedef float PF_FpShort;
 typedef A_long PF_PixelFormat;
