@@ -253,8 +253,9 @@ TEST_F(MacContext, StartupThrowsPlatformCallWhenAppKitMakesNoPixelFormatOrContex
         EXPECT_EQ(CGLGetCurrentContext(), nullptr);
         const std::vector<Call> calls = mac_test::Calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::ContextCreated), 0);
-        if (!failFormat)
+        if (!failFormat) {
             EXPECT_EQ(calls.back(), Call::PixelFormatReleased);
+        }
     }
 }
 

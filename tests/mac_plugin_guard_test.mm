@@ -115,8 +115,9 @@ TEST_P(MacPluginGuard, HostContextsComeBackUnderTheFlushRule)
     EXPECT_EQ(observed.events.back().context,
               renderCase.hostCurrentAfter ? [hostContext CGLContextObj] : nullptr);
     EXPECT_EQ(observed.currentAfter, renderCase.hostCurrentAfter ? [hostContext CGLContextObj] : nullptr);
-    if (renderCase.host == HostHas::AppKitContext)
+    if (renderCase.host == HostHas::AppKitContext) {
         EXPECT_EQ(observed.appKitCurrentAfter, hostContext);
+    }
     [hostContext release];
 }
 

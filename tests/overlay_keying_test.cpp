@@ -58,8 +58,9 @@ TEST_P(KeyMaskTable, MatchesModelAwayFromTheCut)
     });
     EXPECT_EQ(m.count, 0) << m.first;
     EXPECT_GT(compared, 24 * 20 * 9 / 10);
-    if (c.threshold == 100 && c.blur == 0)
+    if (c.threshold == 100 && c.blur == 0) {
         EXPECT_GT(keyed, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BlurAndThreshold, KeyMaskTable,

@@ -26,9 +26,9 @@ run_build() { # <dir> <cmake args...>
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE wine
 }
 
-run_build build
-run_build build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCH=OFF
-run_build build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCH=OFF
+run_build build -DCORVANE_WERROR=ON
+run_build build-asan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCH=OFF
+run_build build-tsan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCH=OFF
 
 echo "== build-win"
 CORVANE_JOBS=$jobs sh tools/test-windows.sh build-win
