@@ -21,6 +21,7 @@ ExternalProject_Add(corvane_native
              -DCORVANE_PLATFORM=linux
              -DCORVANE_BUILD_TESTS=${_corvane_native_tests}
              -DCORVANE_BUILD_BENCH=OFF
+             -DCORVANE_WERROR=${CORVANE_WERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${_corvane_native_targets}
                 --parallel ${CORVANE_NATIVE_JOBS}
   INSTALL_COMMAND ""

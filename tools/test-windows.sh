@@ -25,6 +25,7 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCORVANE_GLBINDING_MINGW_DIR="$build/deps/glbinding" \
     -DCORVANE_NATIVE_JOBS="$jobs" \
     -DCORVANE_BUILD_TESTS=ON \
+    -DCORVANE_WERROR=ON \
     -DCORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
