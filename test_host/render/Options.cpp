@@ -140,7 +140,7 @@ std::string UsageText() {
            "  --plugin PATH       the plug-in to load (default: Corvane next to this program)\n"
            "  --describe          print what the host learns from the plug-in (--json: as JSON)\n"
            "Pictures up to " + std::to_string(kPixelBudget / 1000000) +
-           " megapixels are taken (the memory budget, about 3 GB a frame), no\n"
+           " megapixels are taken (the memory budget, about 4 GB a frame), no\n"
            "wider or taller than the renderer's largest texture. Every input is attempted;\n"
            "exit status 1 when any failed, 2 when the command line is refused.\n"
            "parameter names:\n    " +

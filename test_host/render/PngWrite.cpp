@@ -11,8 +11,8 @@
 namespace corvane_render {
 namespace {
 
-// Compression level 2 and the "Up" filter: close to the default's size on
-// rendered frames at a fraction of its time.
+// Compression level 2 and the "Up" filter: about half the time of level 6
+// for a file about 1.4 times as large (bench_render_files).
 constexpr int kCompressionLevel = 2;
 
 struct Writer {
