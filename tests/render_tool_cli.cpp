@@ -1,6 +1,7 @@
 // corvane-render run as a process: its error paths, its output streams and the files it writes.
 #include "ImageRead.h"
 #include "PngWrite.h"
+#include "Printable.h"
 #include "render_tool_files.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,19 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
     }
+}
+
+TEST(RenderToolMessages, FileBytesAreEscapedForTheTerminal) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain 'name'.png", "plain 'name'.png"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},    // UTF-8 stays
+        {"\x1b[2Jx\ny\x7f", "\\x1b[2Jx\\x0ay\\x7f"},                     // C0 and DEL
+        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                                // C1 (CSI) in UTF-8
+        {"\xff\xc3(\xed\xa0\x80", "\\xff\\xc3(\\xed\\xa0\\x80"}, // not UTF-8; a surrogate
+    };
+    for (const auto &c : cases) EXPECT_EQ(corvane_render::Printable(c.in), c.out);
 }
 
 TEST(RenderToolCli, HelpNamesTheSampleSceneAndTheLimits) {
