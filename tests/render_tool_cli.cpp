@@ -202,7 +202,7 @@ TEST(RenderToolCli, HelpNamesTheSampleSceneAndTheLimits) {
     EXPECT_NE(run.out.find("usage: corvane-render [INPUT ...] -o OUTPUT"), std::string::npos);
     EXPECT_NE(run.out.find("sample"), std::string::npos);
     EXPECT_NE(run.out.find("arrows_filled"), std::string::npos);
-    EXPECT_NE(run.out.find("Pictures up to 40 megapixels"), std::string::npos);
+    EXPECT_NE(run.out.find("Pictures of up to 40 megapixels"), std::string::npos);
 }
 
 // The render pipeline's pixels are checked where it is built; here the files' shape.

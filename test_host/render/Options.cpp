@@ -139,10 +139,10 @@ std::string UsageText() {
            "  --threads N         render the inputs on N host threads at once (default 1)\n"
            "  --plugin PATH       the plug-in to load (default: Corvane next to this program)\n"
            "  --describe          print what the host learns from the plug-in (--json: as JSON)\n"
-           "Pictures up to " + std::to_string(kPixelBudget / 1000000) +
-           " megapixels are taken (the memory budget, about 4 GB a frame), no\n"
-           "wider or taller than the renderer's largest texture. Every input is attempted;\n"
-           "exit status 1 when any failed, 2 when the command line is refused.\n"
+           "Pictures of up to " + std::to_string(kPixelBudget / 1000000) +
+           " megapixels (the memory budget, about 4 GB a frame) and no side\n"
+           "longer than the renderer's largest texture are taken. Every input is\n"
+           "attempted; exit status 1 when any failed, 2 when the command line is refused.\n"
            "parameter names:\n    " +
            names + "\n";
 }
