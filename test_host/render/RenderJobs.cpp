@@ -107,7 +107,10 @@ Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::
     for (size_t i = 0; i < plan.jobs.size(); ++i) {
         if (plan.jobs[i].input.empty()) continue;
         const std::string problem = ProbeImage(plan.jobs[i].input, limits);
-        if (!problem.empty()) failures.Note(i, problem), readable[i] = false;
+        if (!problem.empty()) {
+            failures.Note(i, problem);
+            readable[i] = false;
+        }
     }
     if (std::find(readable.begin(), readable.end(), true) == readable.end())
         return {plan.jobs.size(), failures.InOrder()};
@@ -127,7 +130,7 @@ Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::
             const Job &job = plan.jobs[i];
             if (!readable[i]) continue;
             try {
-                const std::shared_ptr<World> input =
+                std::shared_ptr<World> input =
                     ToWorld(job.input.empty() ? SampleScene() : ReadImage(job.input, limits), options.depth);
                 std::shared_ptr<World> result;
                 try {
@@ -137,6 +140,9 @@ Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::
                 }
                 const bool unchanged = SamePixels(*input, *result);
                 const Image written = FromWorld(*result);
+                // The worlds are not needed for writing; their memory goes back first.
+                input.reset();
+                result.reset();
                 WritePng(job.output, written, plan.inputs);
                 std::lock_guard<std::mutex> lock(out_mutex);
                 out << "wrote " << Printable(job.output) << " (" << written.width << "x" << written.height << ", "
