@@ -1,6 +1,7 @@
 // Damaged and hostile picture files through corvane-render: each ends in one
 // clean line and exit status 1, or renders correctly. The ASan build runs
 // these against the sanitized decoders.
+#include "PictureLimits.h"
 #include "render_tool_files.h"
 
 #include <png.h>
@@ -106,7 +107,7 @@ const CraftedCase kCases[] = {
      1, "is not a PNG or JPEG image we can read ("},
     {"PngZeroWidth", [](const ScratchDir &) { return HeaderOnlyPng(0, 4); }, 1,
      "is not a PNG or JPEG image we can read ("},
-    {"PngSideBeyondTheRenderer", [](const ScratchDir &) { return HeaderOnlyPng(16000, 16000); }, 1,
+    {"Png16000Square", [](const ScratchDir &) { return HeaderOnlyPng(16000, 16000); }, 1,
      "picture too large: 16000x16000 (largest here: "},
     {"PngBeyondTheMemoryBudget", [](const ScratchDir &) { return HeaderOnlyPng(8192, 8192); }, 1,
      "picture too large: 8192x8192 (largest here: "},
@@ -150,5 +151,25 @@ TEST_P(RenderToolCrafted, OneCleanLineOrARender) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RenderToolCrafted, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CraftedCase> &info) { return std::string(info.param.name); });
+
+// The renderer's own limit: a row as long as its largest texture renders, one
+// pixel longer is refused from the header.
+TEST(RenderToolLimits, SidesUpToTheRenderersLargestTexture) {
+    const long side = corvane_render::LargestTextureSide();
+    ASSERT_GT(side, 0);
+    ASSERT_LT(side, corvane_render::kPluginLargestSide); // llvmpipe's is 16384
+    ScratchDir dir;
+    PngSpec row;
+    row.width = int(side);
+    row.rows.assign(size_t(side) * 3, 40);
+    WritePng(dir / "row.png", row);
+    WriteBytes(dir / "longer.png", HeaderOnlyPng(uint32_t(side + 1), 1));
+    const ToolRun fits = RunTool(dir, "row.png -o row_out.png");
+    EXPECT_EQ(fits.exit_code, 0) << fits.err;
+    const ToolRun refused = RunTool(dir, "longer.png -o longer_out.png");
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "corvane-render: 'longer.png': picture too large: " + std::to_string(side + 1) +
+                               "x1 (largest here: " + std::to_string(side) + " pixels a side, 40000000 pixels in all)\n");
+}
 
 } // namespace

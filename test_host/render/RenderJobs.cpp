@@ -99,7 +99,8 @@ private:
 Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::ostream &out) {
     const Plan plan = PlanJobs(options.inputs, options.output);
     CreationMask(); // read while this is the only thread
-    const PictureLimits limits = RendererLimits();
+    // Asking the renderer takes a context of its own; the sample scene needs no answer.
+    const PictureLimits limits = options.inputs.empty() ? PictureLimits() : RendererLimits();
     // Inputs that fail before their pixels are never sent; when none is left
     // the plug-in is not even loaded.
     Failures failures;
