@@ -44,17 +44,17 @@ void ExpectPng(const std::string &path, int width, int height, int bits) {
 }
 
 void OnePixelPng(const std::string &path) {
-    render_tool_test::PngSpec spec;
-    spec.rows = {0, 255, 0};
-    render_tool_test::WritePng(path, spec);
+    render_tool_test::PngPicture picture;
+    picture.rows = {0, 255, 0};
+    render_tool_test::WritePng(path, picture);
 }
 
 // An opaque picture of one colour.
 void FlatPng(const std::string &path, int w, int h, std::vector<uint8_t> rgb) {
-    render_tool_test::PngSpec spec;
-    spec.width = w, spec.height = h;
-    for (int i = 0; i < w * h; ++i) spec.rows.insert(spec.rows.end(), rgb.begin(), rgb.end());
-    render_tool_test::WritePng(path, spec);
+    render_tool_test::PngPicture picture;
+    picture.width = w, picture.height = h;
+    for (int i = 0; i < w * h; ++i) picture.rows.insert(picture.rows.end(), rgb.begin(), rgb.end());
+    render_tool_test::WritePng(path, picture);
 }
 
 // Whether text is one JSON value (RFC 8259), by recursive descent.

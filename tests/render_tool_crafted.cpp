@@ -24,10 +24,10 @@ std::vector<uint8_t> SmallJpeg(const ScratchDir &dir, int channels) {
 }
 
 std::vector<uint8_t> SmallPng(const ScratchDir &dir) {
-    PngSpec spec;
-    spec.width = 32, spec.height = 32;
-    for (int i = 0; i < 32 * 32 * 3; ++i) spec.rows.push_back(uint8_t(i * 13));
-    WritePng(dir / "source.png", spec);
+    PngPicture picture;
+    picture.width = 32, picture.height = 32;
+    for (int i = 0; i < 32 * 32 * 3; ++i) picture.rows.push_back(uint8_t(i * 13));
+    WritePng(dir / "source.png", picture);
     return ReadBytes(dir / "source.png");
 }
 
@@ -113,7 +113,7 @@ const CraftedCase kCases[] = {
      "picture too large: 8192x8192 (largest here: "},
     {"PngPaletteGrey16AndAlpha",
      [](const ScratchDir &d) {
-         PngSpec s;
+         PngPicture s;
          s.width = 3, s.height = 2, s.bit_depth = 16, s.color_type = PNG_COLOR_TYPE_GRAY_ALPHA;
          s.rows.assign(3 * 2 * 4, 0x80);
          WritePng(d / "source.png", s);
@@ -159,7 +159,7 @@ TEST(RenderToolLimits, SidesUpToTheRenderersLargestTexture) {
     ASSERT_GT(side, 0);
     ASSERT_LT(side, corvane_render::kPluginLargestSide); // llvmpipe's is 16384
     ScratchDir dir;
-    PngSpec row;
+    PngPicture row;
     row.width = int(side);
     row.rows.assign(size_t(side) * 3, 40);
     WritePng(dir / "row.png", row);

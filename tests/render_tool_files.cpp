@@ -49,28 +49,28 @@ void Abort(png_structp, png_const_charp message) {
 }
 } // namespace
 
-void WritePng(const std::string &path, const PngSpec &spec) {
+void WritePng(const std::string &path, const PngPicture &picture) {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Abort, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bit_depth, spec.color_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bit_depth, picture.color_type,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(spec.palette.data()), int(spec.palette.size() / 3));
-    if (!spec.trns.empty()) {
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(picture.palette.data()), int(picture.palette.size() / 3));
+    if (!picture.trns.empty()) {
         png_color_16 colour{};
-        if (spec.color_type == PNG_COLOR_TYPE_GRAY) colour.gray = uint16_t(spec.trns[0] << 8 | spec.trns[1]);
-        const int count = spec.color_type == PNG_COLOR_TYPE_PALETTE ? int(spec.trns.size()) : 1;
-        png_set_tRNS(png, info, spec.trns.data(), count, &colour);
+        if (picture.color_type == PNG_COLOR_TYPE_GRAY) colour.gray = uint16_t(picture.trns[0] << 8 | picture.trns[1]);
+        const int count = picture.color_type == PNG_COLOR_TYPE_PALETTE ? int(picture.trns.size()) : 1;
+        png_set_tRNS(png, info, picture.trns.data(), count, &colour);
     }
     png_write_info(png, info);
     const size_t row_bytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> rows(size_t(spec.height));
-    for (int y = 0; y < spec.height; ++y)
-        rows[size_t(y)] = const_cast<png_bytep>(spec.rows.data()) + size_t(y) * row_bytes;
+    std::vector<png_bytep> rows(size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(picture.rows.data()) + size_t(y) * row_bytes;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -28,7 +28,7 @@ corvane_render::Image Pattern(int width, int height, int bits);
 
 // A PNG of any colour type and depth from rows packed as PNG stores them
 // (16-bit samples big-endian); palette entries are RGB, trns as the format says.
-struct PngSpec {
+struct PngPicture {
     int width = 1, height = 1;
     int bit_depth = 8;
     int color_type = 2; // PNG_COLOR_TYPE_*
@@ -37,7 +37,7 @@ struct PngSpec {
     std::vector<uint8_t> palette;
     std::vector<uint8_t> trns;
 };
-void WritePng(const std::string &path, const PngSpec &spec);
+void WritePng(const std::string &path, const PngPicture &picture);
 
 // A JPEG from interleaved bytes: 1 (grey), 3 (RGB) or 4 channels (CMYK, stored
 // inverted with Adobe's marker, as Adobe's programs do).

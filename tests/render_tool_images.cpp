@@ -16,7 +16,7 @@
 
 using corvane_render::Image;
 using corvane_test::Depth;
-using render_tool_test::PngSpec;
+using render_tool_test::PngPicture;
 using render_tool_test::ScratchDir;
 using render_tool_test::WriteJpeg;
 using render_tool_test::WritePng;
@@ -144,10 +144,12 @@ std::vector<uint8_t> Repeat(std::vector<uint8_t> pixel, size_t times) {
     return out;
 }
 
-PngSpec Png(int w, int h, int depth, int type, std::vector<uint8_t> rows) {
-    PngSpec spec;
-    spec.width = w, spec.height = h, spec.bit_depth = depth, spec.color_type = type, spec.rows = std::move(rows);
-    return spec;
+PngPicture Png(int w, int h, int depth, int type, std::vector<uint8_t> rows) {
+    PngPicture picture;
+    picture.width = w, picture.height = h;
+    picture.bit_depth = depth, picture.color_type = type;
+    picture.rows = std::move(rows);
+    return picture;
 }
 
 const DecodeCase kDecodeCases[] = {
@@ -159,7 +161,7 @@ const DecodeCase kDecodeCases[] = {
      16, {0x1234, 0x1234, 0x1234, 65535, 0xFFFE, 0xFFFE, 0xFFFE, 65535}, 0},
     {"GreyWithTransparentLevel",
      [](const std::string &p) {
-         PngSpec s = Png(2, 1, 8, PNG_COLOR_TYPE_GRAY, {7, 9});
+         PngPicture s = Png(2, 1, 8, PNG_COLOR_TYPE_GRAY, {7, 9});
          s.trns = {0, 9};
          WritePng(p, s);
      },
@@ -175,7 +177,7 @@ const DecodeCase kDecodeCases[] = {
      16, {1, 2, 3, 4, 256, 512, 768, 1024}, 0},
     {"PaletteWithTransparency",
      [](const std::string &p) {
-         PngSpec s = Png(2, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x10});
+         PngPicture s = Png(2, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x10});
          s.palette = {200, 40, 90, 1, 2, 3};
          s.trns = {255, 128};
          WritePng(p, s);
@@ -183,7 +185,7 @@ const DecodeCase kDecodeCases[] = {
      8, {1, 2, 3, 128, 200, 40, 90, 255}, 0},
     {"Interlaced",
      [](const std::string &p) {
-         PngSpec s = Png(9, 9, 8, PNG_COLOR_TYPE_RGB, Repeat({5, 6, 7}, 81));
+         PngPicture s = Png(9, 9, 8, PNG_COLOR_TYPE_RGB, Repeat({5, 6, 7}, 81));
          s.rows[3] = 50; // pixel (1, 0) lies in a later pass than pixel (0, 0)
          s.interlaced = true;
          WritePng(p, s);
