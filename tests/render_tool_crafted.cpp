@@ -6,6 +6,9 @@
 
 #include <png.h>
 
+#include <cstdio> // jpeglib.h needs FILE first
+#include <jpeglib.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +54,37 @@ std::vector<uint8_t> HeaderOnlyPng(uint32_t w, uint32_t h) {
     return png;
 }
 
+// A valid progressive grey JPEG of 320 scans: each of the 63 AC bands alone,
+// in five steps of precision, after five DC scans. Decoders revisit every
+// coefficient in every scan, so scans are the cost of such a file.
+std::vector<uint8_t> ManyScanJpeg(const ScratchDir &dir) {
+    std::vector<jpeg_scan_info> scans;
+    for (int step = 0; step < 5; ++step) scans.push_back({1, {0}, 0, 0, step ? 5 - step : 0, 4 - step});
+    for (int band = 1; band < 64; ++band)
+        for (int step = 0; step < 5; ++step) scans.push_back({1, {0}, band, band, step ? 5 - step : 0, 4 - step});
+    const std::string path = dir / "scans.jpg";
+    FILE *f = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = info.image_height = 8;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = int(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    JSAMPLE pixels[64];
+    for (int i = 0; i < 64; ++i) pixels[i] = JSAMPLE(i * 4);
+    for (JSAMPROW row = pixels; info.next_scanline < 8; row += 8) jpeg_write_scanlines(&info, &row, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(f);
+    return ReadBytes(path);
+}
+
 struct CraftedCase {
     const char *name;
     std::function<std::vector<uint8_t>(const ScratchDir &)> bytes;
@@ -79,6 +113,7 @@ const CraftedCase kCases[] = {
      },
      1, "picture too large: 60000x60000 (largest here: "},
     {"JpegCmyk", [](const ScratchDir &d) { return SmallJpeg(d, 4); }, 0, ""},
+    {"JpegOf320Scans", ManyScanJpeg, 1, "(more than 256 scans)"},
     {"PngTruncatedPixels", [](const ScratchDir &d) { auto p = SmallPng(d); return Cut(p, p.size() * 2 / 3); }, 1,
      "is not a PNG or JPEG image we can read ("},
     {"PngHeaderCrcWrong",
