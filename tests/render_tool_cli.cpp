@@ -279,6 +279,13 @@ TEST(RenderToolCli, DescribeIsValidJsonWithEachSettingsName) {
     EXPECT_EQ(text.out.find("OpenGL"), std::string::npos);
 }
 
+TEST(RenderToolCli, AFullStandardOutputIsAFailure) {
+    ScratchDir dir;
+    const ToolRun run = RunTool(dir, "--describe --json", "sh -c '\"$0\" \"$@\" >/dev/full'");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(ToolLines(run.err), std::vector<std::string>{"corvane-render: cannot write to standard output"});
+}
+
 // With the default key colour (white) a picture without white comes back as it went in.
 TEST(RenderToolCli, UnchangedFrameSaysSoWithTheKeyColour) {
     ScratchDir dir;

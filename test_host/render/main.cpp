@@ -34,6 +34,13 @@ int Report(const corvane_render::Outcome &outcome) {
 
 } // namespace
 
+// Whether everything printed reached stdout; a full disk or a closed pipe there is a failure too.
+int Flushed(std::ostream &out, int status) {
+    if (out.flush()) return status;
+    Complain("cannot write to standard output");
+    return 1;
+}
+
 int main(int argc, char **argv) {
     // The plug-in prints its OpenGL start-up report to stdout; that goes to
     // stderr, so stdout holds only what the tool itself prints.
@@ -45,8 +52,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     if (options.help) {
-        out << corvane_render::UsageText() << std::flush;
-        return 0;
+        out << corvane_render::UsageText();
+        return Flushed(out, 0);
     }
     const std::string plugin = options.plugin.empty() ? corvane_render::PluginNextToExecutable() : options.plugin;
     try {
@@ -55,10 +62,10 @@ int main(int argc, char **argv) {
             const corvane_render::Description d = corvane_render::Describe(host);
             if (options.json) corvane_render::PrintJson(d, out);
             else corvane_render::PrintText(d, out);
-            out << std::flush;
-            return 0;
+            return Flushed(out, 0);
         }
-        return Report(corvane_render::RenderJobs(options, plugin, out));
+        const corvane_render::Outcome outcome = corvane_render::RenderJobs(options, plugin, out);
+        return Flushed(out, Report(outcome));
     } catch (const corvane_render::UsageError &e) {
         Complain(e.what());
         return 2;
