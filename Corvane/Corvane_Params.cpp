@@ -112,7 +112,7 @@ void FillDefinition(const ParamRow &row, PF_ParamDef &def) {
     def.param_type = row.kind;
     def.uu.id = row.disk_id;
     if (row.name) {
-        std::strncpy(def.name, row.name, sizeof(def.name));
+        std::strncpy(def.name, row.name, sizeof(def.name) - 1);
         def.name[sizeof(def.name) - 1] = '\0';
     }
     switch (row.kind) {

@@ -1,9 +1,13 @@
-// Scratch folders and small picture files for corvane-render's tests.
+// Scratch folders, picture files made with libpng and libjpeg, and runs of
+// corvane-render, for corvane-render's tests.
 #pragma once
 
 #include "Image.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace render_tool_test {
 
@@ -22,10 +26,42 @@ private:
 // An image whose samples vary over x, y and channel, with alpha not all opaque.
 corvane_render::Image Pattern(int width, int height, int bits);
 
-// Writes an 8-bit PNG with 1 to 4 channels, or a JPEG, from interleaved bytes.
-void WritePng8(const std::string &path, int w, int h, int channels, const unsigned char *data);
-void WriteJpeg(const std::string &path, int w, int h, int channels, const unsigned char *data);
+// A PNG of any colour type and depth from rows packed as PNG stores them
+// (16-bit samples big-endian); palette entries are RGB, trns as the format says.
+struct PngPicture {
+    int width = 1, height = 1;
+    int bit_depth = 8;
+    int color_type = 2; // PNG_COLOR_TYPE_*
+    bool interlaced = false;
+    std::vector<uint8_t> rows;
+    std::vector<uint8_t> palette;
+    std::vector<uint8_t> trns;
+};
+void WritePng(const std::string &path, const PngPicture &picture);
 
+// A JPEG from interleaved bytes: 1 (grey), 3 (RGB) or 4 channels (CMYK, stored
+// inverted with Adobe's marker, as Adobe's programs do).
+void WriteJpeg(const std::string &path, int w, int h, int channels, const std::vector<uint8_t> &data);
+
+std::vector<uint8_t> ReadBytes(const std::string &path);
+void WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes);
 void WriteText(const std::string &path, const std::string &text);
+
+// PNG made by hand: the signature, and chunks with their CRC (a wrong one on request).
+std::vector<uint8_t> PngSignature();
+void AppendChunk(std::vector<uint8_t> &png, const std::string &type, const std::vector<uint8_t> &data,
+                 bool good_crc = true);
+std::vector<uint8_t> Ihdr(uint32_t width, uint32_t height, int bit_depth, int color_type);
+
+// Every regular file in folder (not below it) with a checksum of its bytes.
+std::map<std::string, uint32_t> Checksums(const std::string &folder);
+
+struct ToolRun {
+    int exit_code = -1;
+    std::string out, err;
+};
+// Runs corvane-render with args (shell words) in folder dir, stdin from /dev/null;
+// prefix goes before the program (a wrapper such as unshare).
+ToolRun RunTool(const ScratchDir &dir, const std::string &args, const std::string &prefix = "");
 
 } // namespace render_tool_test

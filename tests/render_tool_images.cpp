@@ -1,4 +1,4 @@
-// corvane-render's picture handling: reading, the host depth conversions and our PNG encoder.
+// corvane-render's picture handling: reading, size limits, the host depth conversions, PNG writing.
 #include "Convert.h"
 #include "ImageRead.h"
 #include "PngWrite.h"
@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 using corvane_render::Image;
 using corvane_test::Depth;
+using render_tool_test::PngPicture;
 using render_tool_test::ScratchDir;
+using render_tool_test::WriteJpeg;
+using render_tool_test::WritePng;
+using render_tool_test::WriteText;
 
 namespace {
 
@@ -121,52 +129,147 @@ TEST(RenderToolPng, RefusesEmptyImagesAndUnwritablePlaces) {
     }
 }
 
-// Grey, grey + alpha and RGB files become RGBA; JPEG too.
-TEST(RenderToolRead, EveryChannelCountBecomesRgba) {
-    ScratchDir dir;
-    const unsigned char grey[] = {0, 100, 200, 255};
-    const unsigned char grey_alpha[] = {10, 20, 30, 40, 50, 60, 70, 80};
-    const unsigned char rgb[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    render_tool_test::WritePng8(dir / "g.png", 2, 2, 1, grey);
-    render_tool_test::WritePng8(dir / "ga.png", 2, 2, 2, grey_alpha);
-    render_tool_test::WritePng8(dir / "rgb.png", 2, 2, 3, rgb);
-    const Image g = corvane_render::ReadImage(dir / "g.png");
-    EXPECT_EQ(g.rgba, (std::vector<uint16_t>{0, 0, 0, 255, 100, 100, 100, 255, 200, 200, 200, 255, 255, 255, 255, 255}));
-    const Image ga = corvane_render::ReadImage(dir / "ga.png");
-    EXPECT_EQ(ga.rgba, (std::vector<uint16_t>{10, 10, 10, 20, 30, 30, 30, 40, 50, 50, 50, 60, 70, 70, 70, 80}));
-    const Image c = corvane_render::ReadImage(dir / "rgb.png");
-    EXPECT_EQ(c.rgba, (std::vector<uint16_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
+// Every layout a PNG or JPEG file can have, decoded to RGBA.
+struct DecodeCase {
+    const char *name;
+    std::function<void(const std::string &path)> write;
+    int bits;
+    std::vector<uint16_t> rgba; // the first two pixels
+    int tolerance;              // JPEG is lossy
+};
 
-    std::vector<unsigned char> flat(16 * 16 * 3);
-    for (size_t i = 0; i < flat.size(); i += 3) flat[i] = 200, flat[i + 1] = 40, flat[i + 2] = 90;
-    render_tool_test::WriteJpeg(dir / "j.jpg", 16, 16, 3, flat.data());
-    const Image j = corvane_render::ReadImage(dir / "j.jpg");
-    ASSERT_EQ(j.bits, 8);
-    EXPECT_NEAR(j.At(5, 5)[0], 200, 3);
-    EXPECT_NEAR(j.At(5, 5)[1], 40, 3);
-    EXPECT_NEAR(j.At(5, 5)[2], 90, 3);
-    EXPECT_EQ(j.At(5, 5)[3], 255);
+std::vector<uint8_t> Repeat(std::vector<uint8_t> pixel, size_t times) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < times; ++i) out.insert(out.end(), pixel.begin(), pixel.end());
+    return out;
 }
+
+PngPicture Png(int w, int h, int depth, int type, std::vector<uint8_t> rows) {
+    PngPicture picture;
+    picture.width = w, picture.height = h;
+    picture.bit_depth = depth, picture.color_type = type;
+    picture.rows = std::move(rows);
+    return picture;
+}
+
+const DecodeCase kDecodeCases[] = {
+    {"Grey8", [](const std::string &p) { WritePng(p, Png(2, 1, 8, PNG_COLOR_TYPE_GRAY, {0, 200})); }, 8,
+     {0, 0, 0, 255, 200, 200, 200, 255}, 0},
+    {"Grey2Bit", [](const std::string &p) { WritePng(p, Png(2, 1, 2, PNG_COLOR_TYPE_GRAY, {0x70})); }, 8,
+     {85, 85, 85, 255, 255, 255, 255, 255}, 0},
+    {"Grey16", [](const std::string &p) { WritePng(p, Png(2, 1, 16, PNG_COLOR_TYPE_GRAY, {0x12, 0x34, 0xFF, 0xFE})); },
+     16, {0x1234, 0x1234, 0x1234, 65535, 0xFFFE, 0xFFFE, 0xFFFE, 65535}, 0},
+    {"GreyWithTransparentLevel",
+     [](const std::string &p) {
+         PngPicture s = Png(2, 1, 8, PNG_COLOR_TYPE_GRAY, {7, 9});
+         s.trns = {0, 9};
+         WritePng(p, s);
+     },
+     8, {7, 7, 7, 255, 9, 9, 9, 0}, 0},
+    {"GreyAlpha", [](const std::string &p) { WritePng(p, Png(2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {10, 20, 30, 40})); },
+     8, {10, 10, 10, 20, 30, 30, 30, 40}, 0},
+    {"Rgb", [](const std::string &p) { WritePng(p, Png(2, 1, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6})); }, 8,
+     {1, 2, 3, 255, 4, 5, 6, 255}, 0},
+    {"Rgba16",
+     [](const std::string &p) {
+         WritePng(p, Png(2, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, {0, 1, 0, 2, 0, 3, 0, 4, 1, 0, 2, 0, 3, 0, 4, 0}));
+     },
+     16, {1, 2, 3, 4, 256, 512, 768, 1024}, 0},
+    {"PaletteWithTransparency",
+     [](const std::string &p) {
+         PngPicture s = Png(2, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x10});
+         s.palette = {200, 40, 90, 1, 2, 3};
+         s.trns = {255, 128};
+         WritePng(p, s);
+     },
+     8, {1, 2, 3, 128, 200, 40, 90, 255}, 0},
+    {"Interlaced",
+     [](const std::string &p) {
+         PngPicture s = Png(9, 9, 8, PNG_COLOR_TYPE_RGB, Repeat({5, 6, 7}, 81));
+         s.rows[3] = 50; // pixel (1, 0) lies in a later pass than pixel (0, 0)
+         s.interlaced = true;
+         WritePng(p, s);
+     },
+     8, {5, 6, 7, 255, 50, 6, 7, 255}, 0},
+    {"JpegRgb", [](const std::string &p) { WriteJpeg(p, 16, 16, 3, Repeat({200, 40, 90}, 256)); }, 8,
+     {200, 40, 90, 255, 200, 40, 90, 255}, 3},
+    {"JpegGrey", [](const std::string &p) { WriteJpeg(p, 16, 16, 1, Repeat({77}, 256)); }, 8,
+     {77, 77, 77, 255, 77, 77, 77, 255}, 1},
+    // Inverted inks: 255 - cyan 55, magenta 215, yellow 165, no black → red 200, green 40, blue 90.
+    {"JpegCmyk", [](const std::string &p) { WriteJpeg(p, 16, 16, 4, Repeat({200, 40, 90, 255}, 256)); }, 8,
+     {200, 40, 90, 255, 200, 40, 90, 255}, 3},
+};
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
+
+class RenderToolDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(RenderToolDecode, BecomesRgba) {
+    const DecodeCase &c = GetParam();
+    ScratchDir dir;
+    c.write(dir / "picture");
+    const Image image = corvane_render::ReadImage(dir / "picture");
+    ASSERT_EQ(image.bits, c.bits);
+    ASSERT_GE(image.rgba.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(image.rgba[i], c.rgba[i], c.tolerance) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RenderToolDecode, ::testing::ValuesIn(kDecodeCases),
+                         [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
 
 TEST(RenderToolRead, NamesWhatCannotBeRead) {
     ScratchDir dir;
-    render_tool_test::WriteText(dir / "notes.png", "not a picture");
+    WriteText(dir / "notes.png", "not a picture");
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
     const struct {
         std::string path, message;
     } cases[] = {
         {dir / "missing.png", "cannot read '" + (dir / "missing.png") + "': No such file or directory"},
         {dir / "notes.png", "'" + (dir / "notes.png") + "' is not a PNG or JPEG image we can read"},
         {dir.path(), "cannot read '" + dir.path() + "': it is a folder"},
+        {dir / "pipe.png", "cannot read '" + (dir / "pipe.png") + "': it is a FIFO, not a regular file"},
+        {"/dev/zero", "cannot read '/dev/zero': it is a device, not a regular file"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(corvane_render::ProbeImage(c.path), c.message);
         try {
             corvane_render::ReadImage(c.path);
             ADD_FAILURE() << "read " << c.path;
         } catch (const std::runtime_error &e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+// Refused from the header: a 16000 x 16000 file of a few bytes allocates nothing large.
+TEST(RenderToolRead, RefusesPicturesBeyondTheLimitsFromTheHeader) {
+    ScratchDir dir;
+    std::vector<uint8_t> png = render_tool_test::PngSignature();
+    render_tool_test::AppendChunk(png, "IHDR", render_tool_test::Ihdr(300, 20, 8, PNG_COLOR_TYPE_RGB));
+    render_tool_test::AppendChunk(png, "IDAT", {});
+    render_tool_test::WriteBytes(dir / "wide.png", png);
+    WriteJpeg(dir / "tall.jpg", 8, 300, 1, Repeat({1}, 8 * 300));
+    corvane_render::PictureLimits limits;
+    limits.largest_side = 256;
+    limits.largest_area = 1000;
+    const struct {
+        std::string file, message;
+    } cases[] = {
+        {"wide.png", "picture too large: 300x20 (largest here: 256 pixels a side, 1000 pixels in all)"},
+        {"tall.jpg", "picture too large: 8x300 (largest here: 256 pixels a side, 1000 pixels in all)"},
+    };
+    for (const auto &c : cases) {
+        try {
+            corvane_render::ReadImage(dir / c.file, limits);
+            ADD_FAILURE() << "read " << c.file;
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()), "'" + (dir / c.file) + "': " + c.message);
+        }
+    }
+    limits.largest_side = 300;
+    EXPECT_EQ(corvane_render::SizeProblem(30, 34, limits),
+              "picture too large: 30x34 (largest here: 300 pixels a side, 1000 pixels in all)");
+    EXPECT_EQ(corvane_render::SizeProblem(300, 3, limits), "");
 }
 
 TEST(RenderToolSample, BlueShapesOnADarkBackground) {

@@ -26,7 +26,8 @@ run_build() { # <dir> <cmake args...>
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE wine
 }
 
-run_build build -DCORVANE_WERROR=ON
+# README's quick command may have made build/ for rendering only.
+run_build build -DCORVANE_WERROR=ON -DCORVANE_RENDER_ONLY=OFF
 run_build build-asan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCH=OFF
 run_build build-tsan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCH=OFF
 

@@ -1,5 +1,7 @@
 #include "Describe.h"
 
+#include "ParamNames.h"
+
 #include <cstdio>
 
 namespace corvane_render {
@@ -50,6 +52,14 @@ const char *KindName(PF_ParamType type) {
     case PF_Param_GROUP_END: return "group_end";
     default: return "other";
     }
+}
+
+// The name --param takes for entry index, or "" for the layer and group markers.
+std::string SettingNameOf(size_t index, PF_ParamType type) {
+    const bool settable = type == PF_Param_COLOR || type == PF_Param_FLOAT_SLIDER || type == PF_Param_CHECKBOX ||
+                          type == PF_Param_POPUP;
+    const std::vector<ParamName> &names = ParamNames();
+    return settable && index < names.size() ? names[index].name : "";
 }
 
 std::string Num(double v) {
@@ -129,8 +139,9 @@ void PrintText(const Description &d, std::ostream &out) {
     out << "PARAMS_SETUP (result " << d.params_err << ", num_params " << d.num_params << ")\n";
     for (size_t i = 0; i < d.params.size(); ++i) {
         const PF_ParamDef &p = d.params[i].def;
-        out << "  " << i << "  " << KindName(p.param_type) << "  disk " << p.uu.id << "  \""
-            << p.name << "\"";
+        const std::string setting = SettingNameOf(i, p.param_type);
+        out << "  " << i << "  " << KindName(p.param_type) << "  disk " << p.uu.id << "  "
+            << (setting.empty() ? "-" : setting) << "  \"" << p.name << "\"";
         switch (p.param_type) {
         case PF_Param_COLOR: out << "  default " << ColorText(p.u.cd.dephault); break;
         case PF_Param_FLOAT_SLIDER: {
@@ -173,7 +184,8 @@ void PrintJson(const Description &d, std::ostream &out) {
     for (size_t i = 0; i < d.params.size(); ++i) {
         const PF_ParamDef &p = d.params[i].def;
         out << (i ? ",\n  " : "\n  ") << "{\"index\": " << i << ", \"kind\": "
-            << Json(KindName(p.param_type)) << ", \"name\": " << Json(p.name)
+            << Json(KindName(p.param_type)) << ", \"name\": " << Json(p.name) << ", \"param\": "
+            << (SettingNameOf(i, p.param_type).empty() ? "null" : Json(SettingNameOf(i, p.param_type)))
             << ", \"disk_id\": " << p.uu.id;
         switch (p.param_type) {
         case PF_Param_COLOR:

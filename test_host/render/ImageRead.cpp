@@ -1,74 +1,54 @@
 #include "ImageRead.h"
 
-#include <stb_image.h>
+#include "Decoders.h"
+#include "InputFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace corvane_render {
 namespace {
 
-struct FileCloser {
-    void operator()(FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+enum class Kind { Png, Jpeg, Other };
 
-// Opens a regular file for reading, or says why not.
-File OpenInput(const std::string &path, std::string &problem) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        problem = "cannot read '" + path + "': " + std::strerror(errno);
-        return nullptr;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        problem = "cannot read '" + path + "': it is a folder";
-        return nullptr;
-    }
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) problem = "cannot read '" + path + "': " + std::strerror(errno);
-    return f;
+Kind KindOf(FILE *file) {
+    unsigned char head[8] = {};
+    const size_t n = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n == 8 && std::memcmp(head, png, 8) == 0) return Kind::Png;
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Kind::Jpeg;
+    return Kind::Other;
 }
 
-std::string NotAnImage(const std::string &path) {
-    return "'" + path + "' is not a PNG or JPEG image we can read";
+Image Read(const std::string &path, const PictureLimits &limits, bool header_only) {
+    File file = OpenInputFile(path);
+    const std::string not_image = "'" + path + "' is not a PNG or JPEG image we can read";
+    try {
+        switch (KindOf(file.get())) {
+        case Kind::Png: return DecodePng(file.get(), limits, header_only);
+        case Kind::Jpeg: return DecodeJpeg(file.get(), limits, header_only);
+        case Kind::Other: break;
+        }
+    } catch (const DecodeError &e) {
+        throw std::runtime_error(not_image + " (" + e.what() + ")");
+    } catch (const TooLarge &e) {
+        throw std::runtime_error("'" + path + "': " + e.what());
+    }
+    throw std::runtime_error(not_image);
 }
 
 } // namespace
 
-std::string ProbeImage(const std::string &path) {
-    std::string problem;
-    File f = OpenInput(path, problem);
-    if (!f) return problem;
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_file(f.get(), &w, &h, &channels)) return NotAnImage(path);
-    return "";
-}
+Image ReadImage(const std::string &path, const PictureLimits &limits) { return Read(path, limits, false); }
 
-Image ReadImage(const std::string &path) {
-    std::string problem;
-    File f = OpenInput(path, problem);
-    if (!f) throw std::runtime_error(problem);
-    int w = 0, h = 0, channels = 0;
-    const bool sixteen = stbi_is_16_bit_from_file(f.get()) != 0;
-    Image image;
-    if (sixteen) {
-        std::unique_ptr<stbi_us, void (*)(void *)> data(
-            stbi_load_from_file_16(f.get(), &w, &h, &channels, 4), stbi_image_free);
-        if (!data) throw std::runtime_error(NotAnImage(path) + " (" + stbi_failure_reason() + ")");
-        image = BlankImage(w, h, 16);
-        std::memcpy(image.rgba.data(), data.get(), image.rgba.size() * sizeof(uint16_t));
-    } else {
-        std::unique_ptr<stbi_uc, void (*)(void *)> data(
-            stbi_load_from_file(f.get(), &w, &h, &channels, 4), stbi_image_free);
-        if (!data) throw std::runtime_error(NotAnImage(path) + " (" + stbi_failure_reason() + ")");
-        image = BlankImage(w, h, 8);
-        for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = data.get()[i];
+std::string ProbeImage(const std::string &path, const PictureLimits &limits) {
+    try {
+        Read(path, limits, true);
+    } catch (const std::runtime_error &e) {
+        return e.what();
     }
-    return image;
+    return "";
 }
 
 } // namespace corvane_render

@@ -1,18 +1,23 @@
-// Reading PNG and JPEG files into RGBA images.
+// Reading the user's PNG and JPEG files into RGBA images, with libpng and
+// libjpeg-turbo under their own error handling.
 #pragma once
 
 #include "Image.h"
+#include "PictureLimits.h"
 
 #include <string>
 
 namespace corvane_render {
 
-// Checks that path holds a PNG or JPEG picture without decoding it; "" or a message.
-std::string ProbeImage(const std::string &path);
+// Decodes path, told PNG from JPEG by its first bytes; 16-bit PNGs keep 16
+// bits, everything else comes as 8 bits. Grey, grey + alpha, palette, RGB,
+// RGBA and CMYK pictures become RGBA, opaque when the file has no alpha. A
+// picture beyond limits is refused from its header, before its pixels are
+// decoded. Throws std::runtime_error with a one-line message naming path.
+Image ReadImage(const std::string &path, const PictureLimits &limits = PictureLimits());
 
-// Decodes path; 16-bit PNGs keep 16 bits, everything else comes as 8 bits. Any
-// channel count (grey, grey + alpha, RGB, RGBA) becomes RGBA, opaque when the
-// file has no alpha. Throws std::runtime_error with a one-line message.
-Image ReadImage(const std::string &path);
+// The checks ReadImage makes up to the picture's header: "" when they pass,
+// else the message ReadImage would throw. Decodes no pixels.
+std::string ProbeImage(const std::string &path, const PictureLimits &limits = PictureLimits());
 
 } // namespace corvane_render

@@ -1,8 +1,12 @@
 #include "Jobs.h"
 
+#include "UsageError.h"
+
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace corvane_render {
@@ -16,64 +20,84 @@ std::string ResultName(const std::string &input) {
     return (stem.empty() ? std::string("sample") : stem.string()) + ".png";
 }
 
-void MakeFolder(const fs::path &folder) {
+std::string Lower(std::string s) {
+    for (char &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The folder must be one already, or be makeable under the nearest folder that exists.
+void CheckFolder(const fs::path &folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return;
-    if (fs::exists(folder, ec))
-        throw std::runtime_error("output '" + folder.string() + "' is a file, not a folder");
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("cannot make folder '" + folder.string() + "': " + ec.message());
-}
-
-// Refuses a plan that would write over one of its own inputs.
-std::vector<Job> Checked(std::vector<Job> jobs, const std::vector<std::string> &inputs) {
-    for (const Job &job : jobs) {
-        std::error_code out_ec;
-        const fs::path out = fs::weakly_canonical(job.output, out_ec);
-        for (const std::string &input : inputs) {
-            std::error_code in_ec;
-            const fs::path in = fs::weakly_canonical(input, in_ec);
-            if (!out_ec && !in_ec && out == in)
-                throw std::runtime_error("output '" + job.output + "' would overwrite input '" + input + "'");
-        }
+    if (fs::exists(folder, ec)) throw UsageError("output '" + folder.string() + "' is a file, not a folder");
+    for (fs::path up = folder.parent_path(); !up.empty(); up = up.parent_path()) {
+        if (fs::is_directory(up, ec)) return;
+        if (fs::exists(up, ec))
+            throw UsageError("cannot make folder '" + folder.string() + "': '" + up.string() + "' is not a folder");
+        if (up == up.parent_path()) break;
     }
-    return jobs;
 }
 
-std::vector<Job> Plan(const std::vector<std::string> &inputs, const std::string &output) {
-    if (output.empty()) throw std::runtime_error("no output given");
+void CheckFileOutput(const std::string &output) {
+    const std::string extension = Lower(fs::path(output).extension().string());
+    if (!extension.empty() && extension != ".png")
+        throw UsageError("output '" + output + "': corvane-render writes PNG only; name the file .png");
+    const fs::path out(output);
+    const fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+    std::error_code ec;
+    if (fs::exists(parent, ec) && !fs::is_directory(parent, ec))
+        throw UsageError("cannot write '" + output + "': '" + parent.string() + "' is not a folder");
+    if (!fs::is_directory(parent, ec))
+        throw UsageError("cannot write '" + output + "': folder '" + parent.string() + "' does not exist");
+}
+
+// What the plan would write over must be a regular file that is none of the inputs.
+void CheckTargets(const Plan &plan, const std::vector<std::string> &inputs) {
+    for (const Job &job : plan.jobs) {
+        struct stat st {};
+        if (::lstat(job.output.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode))
+            throw UsageError("output '" + job.output + "' is a symbolic link, not a regular file");
+        if (!S_ISREG(st.st_mode)) throw UsageError("output '" + job.output + "' is not a regular file");
+        for (const std::string &input : inputs)
+            if (IdentityOf(input) == FileId{st.st_dev, st.st_ino})
+                throw UsageError("output '" + job.output + "' would overwrite input '" + input + "'");
+    }
+}
+
+Plan Jobs(const std::vector<std::string> &inputs, const std::string &output) {
+    if (output.empty()) throw UsageError("no output given");
+    Plan plan;
     std::error_code ec;
     const bool trailing_slash = output.back() == '/';
     const fs::path out(output);
-    std::vector<Job> jobs;
     if (inputs.size() > 1 || trailing_slash || fs::is_directory(out, ec)) {
-        MakeFolder(out);
+        CheckFolder(out);
+        if (!fs::is_directory(out, ec)) plan.folder = output;
         std::map<std::string, std::string> taken; // result name → input
         const std::vector<std::string> sources = inputs.empty() ? std::vector<std::string>{""} : inputs;
         for (const std::string &input : sources) {
             const std::string name = ResultName(input);
             auto [it, fresh] = taken.emplace(name, input);
             if (!fresh)
-                throw std::runtime_error("inputs '" + it->second + "' and '" + input +
-                                         "' would both be written to " + name);
-            jobs.push_back({input, (out / name).string()});
+                throw UsageError("inputs '" + it->second + "' and '" + input + "' would both be written to " + name);
+            plan.jobs.push_back({input, (out / name).string()});
         }
-        return jobs;
+        return plan;
     }
-    const fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
-    if (fs::exists(parent, ec) && !fs::is_directory(parent, ec))
-        throw std::runtime_error("cannot write '" + output + "': '" + parent.string() + "' is not a folder");
-    if (!fs::is_directory(parent, ec))
-        throw std::runtime_error("cannot write '" + output + "': folder '" + parent.string() +
-                                 "' does not exist");
-    jobs.push_back({inputs.empty() ? std::string() : inputs.front(), output});
-    return jobs;
+    CheckFileOutput(output);
+    plan.jobs.push_back({inputs.empty() ? std::string() : inputs.front(), output});
+    return plan;
 }
 
 } // namespace
 
-std::vector<Job> PlanJobs(const std::vector<std::string> &inputs, const std::string &output) {
-    return Checked(Plan(inputs, output), inputs);
+Plan PlanJobs(const std::vector<std::string> &inputs, const std::string &output) {
+    Plan plan = Jobs(inputs, output);
+    CheckTargets(plan, inputs);
+    for (const std::string &input : inputs)
+        if (const auto id = IdentityOf(input)) plan.inputs.push_back(*id);
+    return plan;
 }
 
 } // namespace corvane_render

@@ -2,6 +2,7 @@
 
 #include "ParamNames.h"
 #include "ParamValues.h"
+#include "PictureLimits.h"
 
 #include <cerrno>
 #include <climits>
@@ -130,7 +131,7 @@ std::string UsageText() {
            "Renders each PNG or JPEG INPUT through the Corvane plug-in as the host would and\n"
            "writes the result as PNG. With no INPUT it renders a built-in 960x540 sample\n"
            "scene (blue shapes on a dark gradient) with key_color=#0000ff unless given.\n"
-           "  -o OUTPUT           output file; with several inputs a folder (made if missing),\n"
+           "  -o OUTPUT           a .png file; with several inputs a folder (made if missing),\n"
            "                      each result named after its input (.png)\n"
            "  --depth 8|16|32     host pixel depth (default 8); 16 and 32 write 16-bit PNG\n"
            "  --param NAME=VALUE  set a parameter: colour #RRGGBB or #RRGGBBAA, slider a number\n"
@@ -138,6 +139,10 @@ std::string UsageText() {
            "  --threads N         render the inputs on N host threads at once (default 1)\n"
            "  --plugin PATH       the plug-in to load (default: Corvane next to this program)\n"
            "  --describe          print what the host learns from the plug-in (--json: as JSON)\n"
+           "Pictures of up to " + std::to_string(kPixelBudget / 1000000) +
+           " megapixels (the memory budget, about 4 GB a frame) and no side\n"
+           "longer than the renderer's largest texture are taken. Every input is\n"
+           "attempted; exit status 1 when any failed, 2 when the command line is refused.\n"
            "parameter names:\n    " +
            names + "\n";
 }

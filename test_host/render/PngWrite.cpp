@@ -1,93 +1,94 @@
 #include "PngWrite.h"
 
-#include <zlib.h>
+#include "OutputFile.h"
 
-#include <cerrno>
+#include <png.h>
+
+#include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace corvane_render {
 namespace {
 
-void Put32(std::vector<uint8_t> &out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
-}
+// Compression level 2 and the "Up" filter: about half the time of level 6
+// for a file about 1.4 times as large (bench_render_files).
+constexpr int kCompressionLevel = 2;
 
-void Chunk(std::vector<uint8_t> &out, const char type[4], const std::vector<uint8_t> &data) {
-    Put32(out, uint32_t(data.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, out.data() + start, uInt(out.size() - start));
-    Put32(out, uint32_t(crc));
-}
+struct Writer {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<uint8_t> *out = nullptr;
+    char message[160] = {};
 
-// Rows with the "Up" filter, which suits gradients and flat areas alike.
-std::vector<uint8_t> FilteredRows(const Image &image) {
-    const size_t bytes_per_sample = image.bits == 16 ? 2 : 1;
-    const size_t row_bytes = size_t(image.width) * 4 * bytes_per_sample;
-    std::vector<uint8_t> raw(row_bytes), previous(row_bytes, 0);
-    std::vector<uint8_t> out;
-    out.reserve((row_bytes + 1) * size_t(image.height));
+    explicit Writer(std::vector<uint8_t> &bytes) : out(&bytes) {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, OnError, nullptr);
+        if (png) info = png_create_info_struct(png);
+    }
+    ~Writer() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    static Writer &Of(png_structp png) { return *static_cast<Writer *>(png_get_io_ptr(png)); }
+    static void OnError(png_structp png, png_const_charp text) {
+        auto *self = static_cast<Writer *>(png_get_error_ptr(png));
+        std::snprintf(self->message, sizeof self->message, "%s", text);
+        png_longjmp(png, 1);
+    }
+    static void Append(png_structp png, png_bytep data, png_size_t size) {
+        // A failed allocation must not throw through libpng's C frames.
+        try {
+            Of(png).out->insert(Of(png).out->end(), data, data + size);
+        } catch (...) {
+            png_error(png, "out of memory");
+        }
+    }
+    static void Flush(png_structp) {}
+};
+
+// Rows of big-endian samples, as PNG stores them; frame holds nothing with a destructor.
+bool Encode(Writer &w, const Image &image, png_bytep row) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &w, Writer::Append, Writer::Flush);
+    png_set_IHDR(w.png, w.info, png_uint_32(image.width), png_uint_32(image.height), image.bits,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(w.png, kCompressionLevel);
+    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(w.png, w.info);
+    const size_t samples = size_t(image.width) * 4;
     for (int y = 0; y < image.height; ++y) {
         const uint16_t *s = image.At(0, y);
-        for (size_t i = 0; i < size_t(image.width) * 4; ++i) {
-            if (bytes_per_sample == 2) {
-                raw[2 * i] = uint8_t(s[i] >> 8);
-                raw[2 * i + 1] = uint8_t(s[i] & 0xFF);
+        for (size_t i = 0; i < samples; ++i) {
+            if (image.bits == 16) {
+                row[2 * i] = png_byte(s[i] >> 8);
+                row[2 * i + 1] = png_byte(s[i] & 0xFF);
             } else {
-                raw[i] = uint8_t(s[i]);
+                row[i] = png_byte(s[i]);
             }
         }
-        out.push_back(2); // Up
-        for (size_t i = 0; i < row_bytes; ++i) out.push_back(uint8_t(raw[i] - previous[i]));
-        raw.swap(previous);
+        png_write_row(w.png, row);
     }
-    return out;
+    png_write_end(w.png, nullptr);
+    return true;
 }
 
 } // namespace
 
 std::vector<uint8_t> EncodePng(const Image &image) {
     if (image.width <= 0 || image.height <= 0 || (image.bits != 8 && image.bits != 16))
-        throw std::runtime_error("cannot encode an empty image or one of " +
-                                 std::to_string(image.bits) + " bits");
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    Put32(header, uint32_t(image.width));
-    Put32(header, uint32_t(image.height));
-    header.push_back(uint8_t(image.bits));
-    header.push_back(6); // RGBA
-    header.push_back(0); // deflate
-    header.push_back(0); // adaptive filtering
-    header.push_back(0); // not interlaced
-    Chunk(out, "IHDR", header);
-
-    const std::vector<uint8_t> rows = FilteredRows(image);
-    uLongf size = compressBound(uLong(rows.size()));
-    std::vector<uint8_t> packed(size);
-    if (compress2(packed.data(), &size, rows.data(), uLong(rows.size()), 6) != Z_OK)
-        throw std::runtime_error("cannot compress the picture");
-    packed.resize(size);
-    Chunk(out, "IDAT", packed);
-    Chunk(out, "IEND", {});
-    return out;
+        throw std::runtime_error("cannot encode an empty image or one of " + std::to_string(image.bits) +
+                                 " bits");
+    std::vector<uint8_t> bytes;
+    Writer w(bytes);
+    if (!w.info) throw std::bad_alloc();
+    std::vector<png_byte> row(size_t(image.width) * 4 * size_t(image.bits / 8));
+    if (!Encode(w, image, row.data())) throw std::runtime_error(std::string("cannot encode PNG: ") + w.message);
+    return bytes;
 }
 
-void WritePng(const std::string &path, const Image &image) {
-    const std::vector<uint8_t> bytes = EncodePng(image);
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write '" + path + "': " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int write_errno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        const int e = !written ? write_errno : errno;
-        std::remove(path.c_str());
-        throw std::runtime_error("cannot write '" + path + "': " + std::strerror(e));
-    }
+void WritePng(const std::string &path, const Image &image, const std::vector<FileId> &keep) {
+    ReplaceFile(path, EncodePng(image), keep);
 }
 
 } // namespace corvane_render

@@ -3,14 +3,23 @@
 #include "Convert.h"
 #include "ImageRead.h"
 #include "Jobs.h"
+#include "OutputFile.h"
+#include "OutputFolder.h"
+#include "ParamNames.h"
 #include "ParamValues.h"
+#include "PictureLimits.h"
 #include "PngWrite.h"
+#include "Printable.h"
 #include "SampleScene.h"
 #include "Session.h"
+#include "UsageError.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -21,6 +30,7 @@ namespace corvane_render {
 
 using corvane_test::Instance;
 using corvane_test::TestHost;
+using corvane_test::World;
 
 namespace {
 
@@ -38,7 +48,7 @@ std::vector<ParamSetting> Settings(const Options &options, const Session &sessio
     for (const std::string &text : texts) {
         ParamSetting s;
         const std::string problem = ParseSetting(text, session.params(), s);
-        if (!problem.empty()) throw std::runtime_error(problem);
+        if (!problem.empty()) throw UsageError(problem);
         settings.push_back(s);
     }
     return settings;
@@ -48,74 +58,105 @@ const char *DepthText(corvane_test::Depth d) {
     return d == corvane_test::Depth::Bits8 ? "8-bit" : d == corvane_test::Depth::Bits16 ? "16-bit" : "float";
 }
 
-// Failures of the jobs; the one of the earliest job is reported.
-class FirstFailure {
+std::string KeyColorText(const Instance &instance) {
+    const PF_Pixel &c = instance.Value(ParamIndexByName("key_color")).u.cd.value;
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+// The pixels, not the row padding.
+bool SamePixels(const World &a, const World &b) {
+    const size_t row = size_t(a.width()) * corvane_test::PixelSize(a.depth());
+    for (A_long y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), row) != 0) return false;
+    return true;
+}
+
+std::string Named(const Job &job) { return job.input.empty() ? std::string("sample scene") : "'" + job.input + "'"; }
+
+// The failures of the jobs, by job index.
+class Failures {
 public:
     void Note(size_t job, const std::string &message) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (job < job_) job_ = job, message_ = message;
-        failed_ = true;
+        messages_[job] = message;
     }
-    bool failed() const { return failed_.load(); }
-    std::string message() const {
+    std::vector<std::string> InOrder() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return message_;
+        std::vector<std::string> out;
+        for (const auto &entry : messages_) out.push_back(entry.second);
+        return out;
     }
 
 private:
     mutable std::mutex mutex_;
-    size_t job_ = SIZE_MAX;
-    std::string message_;
-    std::atomic<bool> failed_{false};
+    std::map<size_t, std::string> messages_;
 };
 
 } // namespace
 
-void RenderJobs(const Options &options, const std::string &plugin_path, std::ostream &out) {
-    for (const std::string &input : options.inputs) {
-        const std::string problem = ProbeImage(input);
-        if (!problem.empty()) throw std::runtime_error(problem);
+Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::ostream &out) {
+    const Plan plan = PlanJobs(options.inputs, options.output);
+    CreationMask(); // read while this is the only thread
+    // Asking the renderer takes a context of its own; the sample scene needs no answer.
+    const PictureLimits limits = options.inputs.empty() ? PictureLimits() : RendererLimits();
+    // Inputs that fail before their pixels are never sent; when none is left
+    // the plug-in is not even loaded.
+    Failures failures;
+    std::vector<bool> readable(plan.jobs.size(), true);
+    for (size_t i = 0; i < plan.jobs.size(); ++i) {
+        if (plan.jobs[i].input.empty()) continue;
+        const std::string problem = ProbeImage(plan.jobs[i].input, limits);
+        if (!problem.empty()) {
+            failures.Note(i, problem);
+            readable[i] = false;
+        }
     }
-    const std::vector<Job> jobs = PlanJobs(options.inputs, options.output);
+    if (std::find(readable.begin(), readable.end(), true) == readable.end())
+        return {plan.jobs.size(), failures.InOrder()};
 
     TestHost host(plugin_path);
     Session session(host);
     const std::vector<ParamSetting> settings = Settings(options, session);
     Instance instance(host);
     for (const ParamSetting &s : settings) ApplySetting(s, instance);
+    const std::string key_color = KeyColorText(instance);
+    OutputFolder folder(plan.folder);
 
     std::atomic<size_t> next{0};
-    FirstFailure failure;
     std::mutex out_mutex;
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size() && !failure.failed(); i = next++) {
-            const Job &job = jobs[i];
+        for (size_t i = next++; i < plan.jobs.size(); i = next++) {
+            const Job &job = plan.jobs[i];
+            if (!readable[i]) continue;
             try {
-                const Image picture = job.input.empty() ? SampleScene() : ReadImage(job.input);
-                std::shared_ptr<corvane_test::World> result;
+                std::shared_ptr<World> input =
+                    ToWorld(job.input.empty() ? SampleScene() : ReadImage(job.input, limits), options.depth);
+                std::shared_ptr<World> result;
                 try {
-                    result = session.Render(instance, ToWorld(picture, options.depth), A_long(i));
-                } catch (const std::exception &e) {
-                    throw std::runtime_error((job.input.empty() ? std::string("sample scene")
-                                                                : "'" + job.input + "'") +
-                                             ": " + e.what());
+                    result = session.Render(instance, input, A_long(i));
+                } catch (const std::runtime_error &e) {
+                    throw std::runtime_error(Named(job) + ": " + e.what());
                 }
+                const bool unchanged = SamePixels(*input, *result);
                 const Image written = FromWorld(*result);
-                WritePng(job.output, written);
+                // The worlds are not needed for writing; their memory goes back first.
+                input.reset();
+                result.reset();
+                WritePng(job.output, written, plan.inputs);
                 std::lock_guard<std::mutex> lock(out_mutex);
-                out << "wrote " << job.output << " (" << written.width << "x" << written.height << ", "
-                    << DepthText(options.depth) << " render, " << written.bits << "-bit PNG)\n";
+                out << "wrote " << Printable(job.output) << " (" << written.width << "x" << written.height << ", "
+                    << DepthText(options.depth) << " render, " << written.bits << "-bit PNG)"
+                    << (unchanged ? ": unchanged with key_color=" + key_color : std::string()) << std::endl;
             } catch (const std::bad_alloc &) {
-                failure.Note(i, (job.input.empty() ? std::string("sample scene") : "'" + job.input + "'") +
-                                    ": not enough memory for the picture");
-            } catch (const std::length_error &) {
-                failure.Note(i, "'" + job.input + "': the picture is too large");
+                failures.Note(i, Named(job) + ": not enough memory for the picture");
             } catch (const std::exception &e) {
-                failure.Note(i, e.what());
+                failures.Note(i, e.what());
             }
         }
     };
-    const size_t thread_count = std::min(size_t(options.threads), jobs.size());
+    const size_t thread_count = std::min(size_t(options.threads), plan.jobs.size());
     std::vector<std::thread> threads;
     for (size_t t = 1; t < thread_count; ++t) {
         try {
@@ -126,9 +167,8 @@ void RenderJobs(const Options &options, const std::string &plugin_path, std::ost
     }
     work();
     for (std::thread &t : threads) t.join();
-
-    if (failure.failed()) throw std::runtime_error(failure.message());
     session.Finish();
+    return {plan.jobs.size(), failures.InOrder()};
 }
 
 } // namespace corvane_render
