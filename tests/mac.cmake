@@ -15,6 +15,7 @@ endif()
 if(TARGET GL_base_macos_standin)
   set(mac_test_sources
     ${CMAKE_CURRENT_LIST_DIR}/mac_test_support.mm
+    ${CMAKE_CURRENT_LIST_DIR}/mac_autorelease_test.mm
     ${CMAKE_CURRENT_LIST_DIR}/mac_context_test.mm
     ${CMAKE_CURRENT_LIST_DIR}/mac_guard_test.mm)
   corvane_objcxx_sources(${mac_test_sources})

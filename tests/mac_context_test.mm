@@ -124,8 +124,8 @@ TEST_F(MacContext, SetPluginContextSwitchesThroughAppKitWithoutFlushing)
     AESDK_OpenGL_EffectCommonData target;
     AESDK_OpenGL_Startup(target, nullptr);
     left.SetPluginContext();
-    mac_test::RecordCommandsOfCurrentBinding();
     mac_test::ResetThread();
+    mac_test::RecordCommandsOfCurrentBinding();
     [left.nsContext makeCurrentContext];
     appkit_standin::ClearEvents();
 
