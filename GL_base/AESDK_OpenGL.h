@@ -3,7 +3,6 @@
 // live in GL_base/<platform>.
 #pragma once
 
-#include <glbinding/ContextHandle.h>
 #include <glbinding/gl/types.h>
 #include <glbinding/gl/extension.h>
 
@@ -47,10 +46,6 @@ struct AESDK_OpenGL_EffectCommonData {
 
     bool contextStarted = false;
     std::set<gl::GLextension> glExtensions;
-
-    // The binding library's state slot for this context (see BindingSlots.h);
-    // 0 until the context is started.
-    glbinding::ContextHandle bindingContext = 0;
 
     AESDK_OPENGL_PLATFORM_MEMBERS
 };

@@ -2,18 +2,17 @@
 // contract the effect sees.
 #pragma once
 
-#include <glbinding/ContextHandle.h>
-
 namespace glbinding {
 class FunctionCall;
 }
 
 namespace AESDK_OpenGL {
 
-// Points the binding library at bindingContext (a slot from AcquireBindingSlot)
-// for the calling thread, arms the error callback where the build asks for it,
-// and prints the start-up report. The new context must be current.
-void InitializeOpenGLBindings(glbinding::ContextHandle bindingContext);
+// Points the calling thread's binding library at the state all our contexts
+// share (registering it, and arming the error callback where the build asks for
+// it, at the first start), and prints the start-up report. The new context
+// must be current.
+void InitializeOpenGLBindings();
 
 // After-call callback: prints the OpenGL error that the last command raised.
 void PrintGLErrorAfterCall(const glbinding::FunctionCall &call);

@@ -1,7 +1,7 @@
 #include "AESDK_OpenGL.h"
 #include "AESDK_OpenGL_Internal.h"
+#include "SharedBinding.h"
 
-#include <glbinding/Binding.h>
 #include <glbinding/CallbackMask.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/FunctionCall.h>
@@ -11,7 +11,6 @@
 #include <glbinding/gl33core/gl.h>
 
 #include <iostream>
-#include <mutex>
 
 using namespace gl33core;
 
@@ -24,19 +23,22 @@ void PrintGLErrorAfterCall(const glbinding::FunctionCall &)
         std::cout << "error: " << error << std::endl;
 }
 
-void InitializeOpenGLBindings(glbinding::ContextHandle bindingContext)
-{
-    // The handle is already registered by the slot pool, so this only points
-    // the calling thread at it; addresses resolve lazily on first use.
-    glbinding::Binding::useContext(bindingContext);
+namespace {
 
-    if (kPrintGLDiagnostics) {
-        // The mask lives in each context's command state; the callback is one
-        // process-wide setting, installed at the first start.
-        glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
-        static std::once_flag callbackInstalled;
-        std::call_once(callbackInstalled, [] { glbinding::setAfterCallback(PrintGLErrorAfterCall); });
-    }
+// Every context shares one command state, so the mask is armed in it once, with
+// the first registration, and never written again while render threads read
+// it. The callback is one process-wide setting.
+void ArmErrorCallback()
+{
+    glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
+    glbinding::setAfterCallback(PrintGLErrorAfterCall);
+}
+
+} // namespace
+
+void InitializeOpenGLBindings()
+{
+    RegisterSharedBinding(kPrintGLDiagnostics ? ArmErrorCallback : nullptr);
 
     std::cout << std::endl;
     std::cout << "OpenGL Version:  " << glbinding::ContextInfo::version() << std::endl;

@@ -1,8 +1,9 @@
 // bench_pipeline: times of the frame pipeline's stages, the overlay pass under
-// connection workloads, and the plug-in's frames per second on several render
-// threads. Prints a short text report and writes it to a file.
+// connection workloads, the plug-in's frames per second on several render
+// threads and the memory one render context holds. Prints a short text report
+// and writes it to a file.
 //
-//   bench_pipeline [--quick] [--only stages|connections|threads]
+//   bench_pipeline [--quick] [--only stages|connections|threads|memory]
 //                  [--plugin <Corvane.so>] [--report <file>]
 #include "bench_pipeline.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|connections|threads] "
+    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|connections|threads|memory] "
                          "[--plugin <path>] [--report <file>]\n");
     return 2;
 }
@@ -42,7 +43,7 @@ int main(int argc, char **argv) {
                              "/bench_pipeline_report.txt";
     }
     std::string only;
-    int childThreads = 0, childTenths = 0;
+    int childThreads = 0, childTenths = 0, childContexts = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -54,16 +55,19 @@ int main(int argc, char **argv) {
             options.reportPath = argv[++i];
         } else if (a == "--only" && hasValue) {
             only = argv[++i];
-            if (only != "stages" && only != "connections" && only != "threads") return Usage();
+            if (only != "stages" && only != "connections" && only != "threads" && only != "memory") return Usage();
         } else if (a == "--child-threads" && i + 2 < argc) {
             childThreads = std::atoi(argv[++i]);
             childTenths = std::atoi(argv[++i]);
+        } else if (a == "--child-memory" && hasValue) {
+            childContexts = std::atoi(argv[++i]);
         } else {
             return Usage();
         }
     }
     try {
         if (childThreads > 0) return bench::PluginThreadsChild(options.pluginPath, childThreads, childTenths);
+        if (childContexts > 0) return bench::ContextMemoryChild(options.pluginPath, childContexts);
 
         std::string report;
         char line[512];
@@ -86,6 +90,7 @@ int main(int argc, char **argv) {
             if (only.empty() || only == "connections") report += bench::RunConnections(options, host) + "\n";
         }
         if (only.empty() || only == "threads") report += bench::RunPluginThreads(options) + "\n";
+        if (only.empty() || only == "memory") report += bench::RunContextMemory(options) + "\n";
 
         std::fputs(report.c_str(), stdout);
         std::ofstream file(options.reportPath);

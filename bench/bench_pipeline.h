@@ -87,9 +87,14 @@ using corvane::DrawOverlay;
 std::string RunStages(const Options &options, corvane_test::TestHost &host);
 std::string RunConnections(const Options &options, corvane_test::TestHost &host);
 std::string RunPluginThreads(const Options &options);
+std::string RunContextMemory(const Options &options);
 
 // The child side of RunPluginThreads: renders through the loaded plug-in on
 // `threads` threads and prints one "RESULT" line.
 int PluginThreadsChild(const std::string &pluginPath, int threads, int framesPerThread);
+
+// The child side of RunContextMemory: starts `contexts` render contexts after
+// a first one, one frame each, and prints one "RESULT" line.
+int ContextMemoryChild(const std::string &pluginPath, int contexts);
 
 } // namespace bench

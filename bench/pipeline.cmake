@@ -10,6 +10,7 @@ add_executable(bench_pipeline
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_gl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_stages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_plugin.cpp

@@ -1,5 +1,4 @@
 #include "AESDK_OpenGL.h"
-#include "BindingSlots.h"
 #include "gl_base_support.h"
 #include "support/egl_display.h"
 
@@ -81,9 +80,6 @@ TEST(ContextStart, EachStartPrintsOneReportAndRecordsItsExtensions)
     EXPECT_TRUE(std::regex_match(secondOutput, std::regex(kReport))) << secondOutput;
     EXPECT_FALSE(first->glExtensions.empty());
     EXPECT_EQ(first->glExtensions.count(gl::GLextension::GL_ARB_uniform_buffer_object), 1u);
-    EXPECT_NE(first->bindingContext, 0);
-    EXPECT_NE(first->bindingContext, second->bindingContext);
-    EXPECT_NE(first->bindingContext, gl_base_test::ProcessWideContext()->bindingContext);
 }
 
 TEST(ContextStart, RenderContextSharesObjectsWithTheProcessWideOne)
@@ -194,52 +190,27 @@ TEST(RenderDataLifetime, NeverStartedRenderDataReleasesNothing)
     EXPECT_EQ(eglGetCurrentContext(), current);
 }
 
-TEST(BindingSlots, RunningOutIsAPlatformFaultAndReleasedSlotsComeBack)
-{
-    std::vector<glbinding::ContextHandle> taken;
-    AESDK_OpenGL_Err code = AESDK_OpenGL_Err_None;
-    try {
-        for (;;)
-            taken.push_back(AcquireBindingSlot());
-    } catch (const AESDK_OpenGL_Fault &fault) {
-        code = fault.errorCode;
-    }
-    EXPECT_EQ(code, AESDK_OpenGL_Err_PlatformCall);
-    ASSERT_FALSE(taken.empty());
-    EXPECT_LT(taken.size(), kBindingSlotCount); // the process-wide context holds one
-
-    ReleaseBindingSlot(taken.back());
-    EXPECT_EQ(AcquireBindingSlot(), taken.back());
-    for (auto handle : taken)
-        ReleaseBindingSlot(handle);
-}
-
+// A share source whose context EGL does not know makes the context step fail.
 TEST(ContextStart, FailedStartLeavesTheObjectAsItWasAndCanBeRetried)
 {
     SaveRestoreOGLContext guard;
-    std::vector<glbinding::ContextHandle> taken;
-    try {
-        for (;;)
-            taken.push_back(AcquireBindingSlot());
-    } catch (const AESDK_OpenGL_Fault &) {
-    }
+    AESDK_OpenGL_EffectCommonData unknownShare;
+    int notAContext = 0;
+    unknownShare.eglContext = &notAContext;
 
     AESDK_OpenGL_EffectRenderData data;
     AESDK_OpenGL_Err code = AESDK_OpenGL_Err_None;
     try {
-        AESDK_OpenGL_Startup(data, gl_base_test::ProcessWideContext().get());
+        AESDK_OpenGL_Startup(data, &unknownShare);
     } catch (const AESDK_OpenGL_Fault &fault) {
         code = fault.errorCode;
     }
+    unknownShare.eglContext = nullptr; // not ours to destroy
     EXPECT_EQ(code, AESDK_OpenGL_Err_PlatformCall);
     EXPECT_EQ(data.eglContext, nullptr);
-    EXPECT_EQ(data.bindingContext, 0);
     EXPECT_TRUE(data.glExtensions.empty());
-    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT); // the half-made context is gone
 
-    for (auto handle : taken)
-        ReleaseBindingSlot(handle);
     AESDK_OpenGL_Startup(data, gl_base_test::ProcessWideContext().get());
     EXPECT_NE(data.eglContext, nullptr);
-    EXPECT_NE(data.bindingContext, 0);
+    EXPECT_EQ(eglGetCurrentContext(), data.eglContext);
 }

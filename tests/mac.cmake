@@ -15,6 +15,7 @@ endif()
 if(TARGET GL_base_macos_standin)
   set(mac_test_sources
     ${CMAKE_CURRENT_LIST_DIR}/mac_test_support.mm
+    ${CMAKE_CURRENT_LIST_DIR}/mac_autorelease_test.mm
     ${CMAKE_CURRENT_LIST_DIR}/mac_context_test.mm
     ${CMAKE_CURRENT_LIST_DIR}/mac_guard_test.mm)
   corvane_objcxx_sources(${mac_test_sources})
@@ -24,13 +25,7 @@ if(TARGET GL_base_macos_standin)
   gtest_discover_tests(mac_tests)
 endif()
 
-# The macOS bundle's property list resource is built by a portable tool, so it
-# is checked here too.
-add_executable(mac_pipl_tests ${CMAKE_CURRENT_LIST_DIR}/mac_pipl_test.cpp
-  ${PROJECT_SOURCE_DIR}/cmake/mac_bundle/MacPiPL.cpp)
-target_include_directories(mac_pipl_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mac_bundle)
-target_link_libraries(mac_pipl_tests PRIVATE GTest::gtest_main)
-gtest_discover_tests(mac_pipl_tests)
+
 
 # The effect over the macOS layer (plug-in Corvane_macos_standin), driven by the
 # test host beside the Linux build of the same effect.
@@ -60,4 +55,18 @@ if(TARGET mac_plugin_frames)
   add_dependencies(mac_plugin_tests Corvane Corvane_macos_standin mac_plugin_frames)
   set_target_properties(mac_plugin_tests PROPERTIES CROSSCOMPILING_EMULATOR "${mac_sanitizer_run}")
   gtest_discover_tests(mac_plugin_tests)
+endif()
+
+# The macOS bundle's property list resource is built by a portable tool, so it
+# is checked here too, against what the macOS plug-in announces.
+if(TARGET Corvane_macos_standin AND TARGET corvane_test_host)
+  add_executable(mac_pipl_tests ${CMAKE_CURRENT_LIST_DIR}/mac_pipl_test.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/mac_bundle/MacPiPL.cpp)
+  target_include_directories(mac_pipl_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mac_bundle
+    ${PROJECT_SOURCE_DIR}/Corvane/resources)
+  target_link_libraries(mac_pipl_tests PRIVATE corvane_test_host GTest::gtest_main)
+  target_compile_definitions(mac_pipl_tests PRIVATE CORVANE_MAC_PLUGIN_PATH="$<TARGET_FILE:Corvane_macos_standin>")
+  add_dependencies(mac_pipl_tests Corvane_macos_standin)
+  set_target_properties(mac_pipl_tests PROPERTIES CROSSCOMPILING_EMULATOR "${mac_sanitizer_run}")
+  gtest_discover_tests(mac_pipl_tests)
 endif()

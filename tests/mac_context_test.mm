@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "AESDK_OpenGL.h"
-#include "BindingSlots.h"
 #include "mac_test_support.h"
 
 #include <glbinding/ContextInfo.h>
@@ -64,7 +63,6 @@ TEST_F(MacContext, StartupLeavesTheNewCoreContextCurrentAndReleasesThePixelForma
     EXPECT_EQ(data.cglContext, [data.nsContext CGLContextObj]);
     EXPECT_EQ([NSOpenGLContext currentContext], data.nsContext);
     EXPECT_EQ(CGLGetCurrentContext(), data.cglContext);
-    EXPECT_NE(data.bindingContext, 0);
     EXPECT_FALSE(data.contextStarted);
     EXPECT_FALSE(data.glExtensions.empty());
     EXPECT_GE(glbinding::ContextInfo::version(), glbinding::Version(3, 2));
@@ -126,8 +124,8 @@ TEST_F(MacContext, SetPluginContextSwitchesThroughAppKitWithoutFlushing)
     AESDK_OpenGL_EffectCommonData target;
     AESDK_OpenGL_Startup(target, nullptr);
     left.SetPluginContext();
-    mac_test::RecordCommandsOfCurrentBinding();
     mac_test::ResetThread();
+    mac_test::RecordCommandsOfCurrentBinding();
     [left.nsContext makeCurrentContext];
     appkit_standin::ClearEvents();
 
@@ -249,7 +247,6 @@ TEST_F(MacContext, StartupThrowsPlatformCallWhenAppKitMakesNoPixelFormatOrContex
         }
         EXPECT_EQ(data.nsContext, nil);
         EXPECT_EQ(data.cglContext, nullptr);
-        EXPECT_EQ(data.bindingContext, 0);
         EXPECT_EQ(CGLGetCurrentContext(), nullptr);
         const std::vector<Call> calls = mac_test::Calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::ContextCreated), 0);
@@ -259,18 +256,34 @@ TEST_F(MacContext, StartupThrowsPlatformCallWhenAppKitMakesNoPixelFormatOrContex
     }
 }
 
-// A start that fails holds on to no binding slot: more failed starts than
-// there are slots still leave one for the next start.
-TEST_F(MacContext, FailedStartsGiveTheirBindingSlotBack)
+// A context that does not become current is a failed start: the context made
+// for it is released again, nothing is stored, and the same object starts
+// cleanly afterwards.
+TEST_F(MacContext, ContextThatDoesNotBecomeCurrentLeavesNoContextBehind)
 {
-    for (std::size_t i = 0; i <= kBindingSlotCount; ++i) {
-        appkit_standin::FailNextContext();
-        AESDK_OpenGL_EffectCommonData data;
-        EXPECT_THROW(AESDK_OpenGL_Startup(data, nullptr), AESDK_OpenGL_Fault);
-    }
     AESDK_OpenGL_EffectCommonData data;
+    appkit_standin::FailNextMakeCurrent();
+    try {
+        AESDK_OpenGL_Startup(data, nullptr);
+        ADD_FAILURE() << "no fault thrown";
+    } catch (const AESDK_OpenGL_Fault &fault) {
+        EXPECT_EQ(fault.errorCode, AESDK_OpenGL_Err_PlatformCall);
+    }
+    EXPECT_EQ(data.nsContext, nil);
+    EXPECT_EQ(data.cglContext, nullptr);
+    EXPECT_TRUE(data.glExtensions.empty());
+    EXPECT_EQ([NSOpenGLContext currentContext], nil);
+    const auto events = appkit_standin::Events();
+    const appkit_standin::Event *created = FirstEvent(events, Call::ContextCreated);
+    const appkit_standin::Event *released = FirstEvent(events, Call::ContextReleased);
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(released, nullptr);
+    EXPECT_EQ(released->context, created->context);
+
     AESDK_OpenGL_Startup(data, nullptr);
-    EXPECT_NE(data.bindingContext, 0);
+    ASSERT_NE(data.nsContext, nil);
+    EXPECT_EQ(CGLGetCurrentContext(), data.cglContext);
+    EXPECT_FALSE(data.glExtensions.empty());
 }
 
 } // namespace

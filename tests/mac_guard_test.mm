@@ -145,6 +145,7 @@ TEST_P(MacGuardFlushRule, HostCGLContextIsRestoredThroughCGL)
         StartPlugin();
         BindDrawTarget(flushCase.drawTarget);
         mac_test::ResetThread();
+        mac_test::RecordCommandsOfCurrentBinding();
         [plugin.nsContext makeCurrentContext];
         appkit_standin::ClearEvents();
     }

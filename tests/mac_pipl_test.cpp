@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MacPiPL.h"
+#include "corvane_test_host/TestHost.h"
 
 #include <cstdint>
 #include <string>
@@ -52,7 +53,7 @@ std::string Pascal(const Bytes &data) { return Text(data, 1, data.at(0)); }
 
 TEST(MacPiPL, HoldsTheThirteenPropertiesWithTheMacEntryPoint)
 {
-    const auto properties = ReadPiPL(mac_bundle::MacPiPL("https://support.example/corvane"));
+    const auto properties = ReadPiPL(mac_bundle::MacPiPL());
     std::vector<std::string> keys;
     for (const Property &property : properties)
         keys.push_back(property.key);
@@ -72,18 +73,50 @@ TEST(MacPiPL, HoldsTheThirteenPropertiesWithTheMacEntryPoint)
     EXPECT_EQ(Read32(properties[9].data, 0), 0x8001400u);
     EXPECT_EQ(Pascal(properties[10].data), "MIRVAK Corvane");
     EXPECT_EQ(Read32(properties[11].data, 0), 8u);
-    EXPECT_EQ(Pascal(properties[12].data), "https://support.example/corvane");
+    EXPECT_EQ(Pascal(properties[12].data), "https://corvane.invalid/support");
 }
 
-TEST(MacPiPL, SupportAddressTooLongForItsLengthByteIsRefused)
+std::string FourCC(A_long code)
 {
-    EXPECT_THROW(mac_bundle::MacPiPL(std::string(256, 'u')), std::length_error);
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char>((static_cast<uint32_t>(code) >> shift) & 0xFF);
+    return text;
+}
+
+// The list says what the macOS plug-in itself announces and sets at
+// GLOBAL_SETUP, property by property.
+TEST(MacPiPL, AgreesWithWhatThePluginAnnounces)
+{
+    corvane_test::TestHost host(CORVANE_MAC_PLUGIN_PATH);
+    ASSERT_EQ(host.Announce(), PF_Err_NONE);
+    const corvane_test::Announcement &announced = host.announcement();
+    corvane_test::RenderCall setup(host);
+    ASSERT_EQ(host.GlobalSetup(setup), PF_Err_NONE);
+
+    const auto properties = ReadPiPL(mac_bundle::MacPiPL());
+    ASSERT_EQ(properties.size(), 13u);
+    EXPECT_EQ(Text(properties[0].data, 0, 4), FourCC(announced.kind));
+    EXPECT_EQ(Pascal(properties[1].data), announced.name);
+    EXPECT_EQ(Pascal(properties[2].data), announced.category);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(properties[3].data.data())), announced.entry_point);
+    EXPECT_EQ(Read16(properties[5].data, 0), uint32_t(announced.api_version_major));
+    EXPECT_EQ(Read16(properties[5].data, 2), uint32_t(announced.api_version_minor));
+    EXPECT_EQ(Read32(properties[6].data, 0), setup.out_data.my_version);
+    EXPECT_EQ(Read32(properties[8].data, 0), uint32_t(setup.out_data.out_flags));
+    EXPECT_EQ(Read32(properties[9].data, 0), uint32_t(setup.out_data.out_flags2));
+    EXPECT_EQ(Pascal(properties[10].data), announced.match_name);
+    EXPECT_EQ(Read32(properties[11].data, 0), uint32_t(announced.reserved_info));
+    EXPECT_EQ(Pascal(properties[12].data), announced.support_url);
+
+    corvane_test::RenderCall setdown(host);
+    EXPECT_EQ(host.GlobalSetdown(setdown), PF_Err_NONE);
 }
 
 // Follows the file's own offsets from the header through the map to the data.
 TEST(MacPiPL, ResourceFileLeadsFromTypeAndIdToTheData)
 {
-    const Bytes data = mac_bundle::MacPiPL("u");
+    const Bytes data = mac_bundle::MacPiPL();
     const Bytes file = mac_bundle::ResourceFile("PiPL", 16000, data);
     const uint32_t dataOffset = Read32(file, 0);
     const uint32_t mapOffset = Read32(file, 4);

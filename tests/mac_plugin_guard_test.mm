@@ -67,8 +67,8 @@ protected:
             const auto &frames = mac_plugin::FrameSet();
             if (mac_plugin::Render(host, instances, frames[0]).render != PF_Err_NONE)
                 return;
-            mac_test::RecordCommandsOfCurrentBinding();
             mac_test::ResetThread();
+            mac_test::RecordCommandsOfCurrentBinding();
             if (renderCase.host == HostHas::CGLContextOnly)
                 CGLSetCurrentContext([hostContext CGLContextObj]);
             else if (renderCase.host == HostHas::AppKitContext)

@@ -12,14 +12,14 @@
 
 namespace mac_test {
 
-// Records the names of the OpenGL commands the current binding context sends
-// from now on (its before-call flag), glGetError left out; ResetThread
-// empties the record.
+// Records the names of the OpenGL commands sent from now on (the before-call
+// flag of the command state all contexts share), glGetError left out, in an
+// emptied record; ResetThread stops recording.
 void RecordCommandsOfCurrentBinding();
 std::vector<std::string> Commands();
 
-// Leaves nothing current on this thread for AppKit and CGL, then empties the
-// stand-in's log and the command record.
+// Leaves nothing current on this thread for AppKit and CGL, stops recording
+// commands, then empties the stand-in's log and the command record.
 void ResetThread();
 
 // The stand-in's calls, without their details.

@@ -12,6 +12,7 @@ namespace {
 
 std::mutex g_commandsMutex;
 std::vector<std::string> g_commands;
+bool g_recordingCommands = false; // the test's own thread only
 
 // glGetError is left out: the after-call callback sends one after each command.
 void RecordCommand(const glbinding::FunctionCall &call)
@@ -29,6 +30,9 @@ void RecordCommandsOfCurrentBinding()
     static std::once_flag installed;
     std::call_once(installed, [] { glbinding::setBeforeCallback(RecordCommand); });
     glbinding::addCallbackMask(glbinding::CallbackMask::Before);
+    g_recordingCommands = true;
+    std::lock_guard<std::mutex> lock(g_commandsMutex);
+    g_commands.clear();
 }
 
 std::vector<std::string> Commands()
@@ -39,6 +43,11 @@ std::vector<std::string> Commands()
 
 void ResetThread()
 {
+    // All contexts share one command state, so the flag would outlast the test.
+    if (g_recordingCommands) {
+        glbinding::removeCallbackMask(glbinding::CallbackMask::Before);
+        g_recordingCommands = false;
+    }
     [NSOpenGLContext clearCurrentContext];
     appkit_standin::ClearEvents();
     std::lock_guard<std::mutex> lock(g_commandsMutex);

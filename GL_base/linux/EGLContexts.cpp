@@ -6,9 +6,8 @@
 
 #include "AESDK_OpenGL.h"
 #include "AESDK_OpenGL_Internal.h"
-#include "BindingSlots.h"
+#include "SharedBinding.h"
 
-#include <glbinding/Binding.h>
 #include <glbinding/ContextInfo.h>
 
 #include <mutex>
@@ -54,12 +53,6 @@ struct PendingContext {
     }
 };
 
-// Returns a binding slot that has not been handed to its object yet.
-struct PendingSlot {
-    glbinding::ContextHandle handle;
-    ~PendingSlot() { ReleaseBindingSlot(handle); }
-};
-
 EGLContext CreateContext(EGLDisplay display, EGLContext shareContext)
 {
     const EGLint attributes[] = {
@@ -85,15 +78,13 @@ void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data, const AESDK_OpenG
     const EGLContext shareContext =
         shareSource != nullptr ? static_cast<EGLContext>(shareSource->eglContext) : EGL_NO_CONTEXT;
 
-    // Until every step has succeeded the new context and slot belong to no
-    // object, so a failed start leaves data as it was.
+    // Until every step has succeeded the new context belongs to no object, so
+    // a failed start leaves data as it was.
     PendingContext pending{display, CreateContext(display, shareContext)};
     if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, pending.context) != EGL_TRUE)
         ThrowPlatformFault();
-    PendingSlot pendingSlot{data.bindingContext == 0 ? AcquireBindingSlot() : 0};
-    const glbinding::ContextHandle slot = data.bindingContext != 0 ? data.bindingContext : pendingSlot.handle;
 
-    InitializeOpenGLBindings(slot);
+    InitializeOpenGLBindings();
     std::set<gl::GLextension> extensions = glbinding::ContextInfo::extensions();
 
     // A restarted object gives up its earlier context.
@@ -102,8 +93,6 @@ void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data, const AESDK_OpenG
     data.eglDisplay = display;
     data.eglContext = pending.context;
     pending.context = EGL_NO_CONTEXT;
-    data.bindingContext = slot;
-    pendingSlot.handle = 0;
     data.glExtensions = std::move(extensions);
 }
 
@@ -119,9 +108,9 @@ void AESDK_OpenGL_EffectCommonData::SetPluginContext()
         // than send this object's commands (its deletions) to another context.
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
-    // By our slot, not useCurrentContext: the library asks GLX for the
-    // current context, and GLX knows none under EGL.
-    glbinding::Binding::useContext(bindingContext);
+    // Not useCurrentContext: the library would ask GLX for the current context
+    // (GLX knows none under EGL) and register a state of its own for it.
+    UseSharedBinding();
 }
 
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
@@ -136,8 +125,6 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
         eglDestroyContext(display, context);
         eglContext = nullptr;
     }
-    ReleaseBindingSlot(bindingContext);
-    bindingContext = 0;
 }
 
 SaveRestoreOGLContext::SaveRestoreOGLContext()

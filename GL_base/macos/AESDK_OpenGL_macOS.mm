@@ -6,14 +6,16 @@
 #import <AppKit/AppKit.h>
 #include <OpenGL/OpenGL.h>
 
-#include <glbinding/Binding.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/gl/enum.h>
 #include <glbinding/gl/functions.h>
 
 #include "AESDK_OpenGL.h"
 #include "AESDK_OpenGL_Internal.h"
-#include "BindingSlots.h"
+#include "SharedBinding.h"
+
+#include <set>
+#include <utility>
 
 namespace AESDK_OpenGL {
 namespace {
@@ -86,23 +88,31 @@ void makeCurrentFlush(CGLContextObj target)
     CGLSetCurrentContext(target);
 }
 
-// A binding slot not yet handed to its object goes back to the pool.
-class PendingSlot {
+// A context not yet handed to its object: if the start fails it is left and
+// released, so a failed start leaves nothing behind and the next one starts
+// clean.
+class PendingContext {
 public:
-    PendingSlot() : handle(AcquireBindingSlot()) {}
-    ~PendingSlot() { ReleaseBindingSlot(handle); }
-    PendingSlot(const PendingSlot &) = delete;
-    PendingSlot &operator=(const PendingSlot &) = delete;
-
-    glbinding::ContextHandle Release()
+    explicit PendingContext(NSOpenGLContext *made) : context(made) {}
+    ~PendingContext()
     {
-        const glbinding::ContextHandle taken = handle;
-        handle = 0;
+        if (context == nil)
+            return;
+        if ([NSOpenGLContext currentContext] == context)
+            [NSOpenGLContext clearCurrentContext];
+        [context release];
+    }
+    PendingContext(const PendingContext &) = delete;
+    PendingContext &operator=(const PendingContext &) = delete;
+
+    NSOpenGLContext *Release()
+    {
+        NSOpenGLContext *taken = context;
+        context = nil;
         return taken;
     }
 
-private:
-    glbinding::ContextHandle handle;
+    NSOpenGLContext *context;
 };
 
 } // namespace
@@ -113,22 +123,25 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
     [nsContext release];
     nsContext = nil;
     cglContext = nullptr;
-    if (bindingContext != 0)
-        ReleaseBindingSlot(bindingContext);
-    bindingContext = 0;
 }
 
 void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data,
                           const AESDK_OpenGL_EffectCommonData *shareSource)
 {
-    // The slot first: with every slot in use, no context is made; a context
-    // that cannot be made gives the slot back.
-    PendingSlot slot;
-    data.nsContext = createNSContext(shareSource != nullptr ? shareSource->nsContext : nil, data.cglContext);
-    [data.nsContext makeCurrentContext];
-    data.bindingContext = slot.Release();
-    InitializeOpenGLBindings(data.bindingContext);
-    data.glExtensions = glbinding::ContextInfo::extensions(nullptr);
+    CGLContextObj cglContext = nullptr;
+    PendingContext pending(
+        createNSContext(shareSource != nullptr ? shareSource->nsContext : nil, cglContext));
+    [pending.context makeCurrentContext];
+    // AppKit reports nothing, but a context that did not become current would
+    // take none of the commands below, as on Windows.
+    if (CGLGetCurrentContext() != cglContext)
+        throw AESDK_OpenGL_Fault(AESDK_OpenGL_Err_PlatformCall);
+    InitializeOpenGLBindings();
+    std::set<gl::GLextension> extensions = glbinding::ContextInfo::extensions(nullptr);
+
+    data.nsContext = pending.Release();
+    data.cglContext = cglContext;
+    data.glExtensions = std::move(extensions);
 }
 
 void AESDK_OpenGL_EffectCommonData::SetPluginContext()
@@ -139,7 +152,7 @@ void AESDK_OpenGL_EffectCommonData::SetPluginContext()
     if (nsContext != nil)
         [nsContext makeCurrentContext];
     makeCurrentFlush(cglContext);
-    glbinding::Binding::useContext(bindingContext);
+    UseSharedBinding();
 }
 
 // The guard keeps the AppKit context it recorded alive until it has put it

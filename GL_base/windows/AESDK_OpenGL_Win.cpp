@@ -5,18 +5,19 @@
 #include "AESDK_OpenGL.h"
 #include "AESDK_OpenGL_Internal.h"
 
-#include "BindingSlots.h"
 #include "HiddenWindowRelease.h"
+#include "SharedBinding.h"
 #include "WinHeaders.h"
 
-#include <glbinding/Binding.h>
 #include <glbinding/ContextInfo.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 static_assert(std::is_same<HWND, HWND__ *>::value && std::is_same<HDC, HDC__ *>::value &&
                   std::is_same<HGLRC, HGLRC__ *>::value,
@@ -72,6 +73,24 @@ private:
     HGLRC context_;
 };
 
+// A window class, hidden window and device context not yet handed to their
+// object: released (on this thread, which made them) if the start fails.
+struct PendingWindow {
+    PendingWindow() = default;
+    ~PendingWindow()
+    {
+        if (!className.empty()) {
+            ReleaseHiddenWindow(window, windowDC, className);
+        }
+    }
+    PendingWindow(const PendingWindow &) = delete;
+    PendingWindow &operator=(const PendingWindow &) = delete;
+
+    std::string className; // set before registration: unregistering an unknown name is harmless
+    HWND window = nullptr;
+    HDC windowDC = nullptr;
+};
+
 HWND createHiddenGLWindow(std::string &className)
 {
     const int32_t number = S_WindowClassCount.fetch_add(1);
@@ -100,7 +119,7 @@ HWND createHiddenGLWindow(std::string &className)
                                   "OpenGL-using FBOs in AE", WS_OVERLAPPED, 0, 0, 8, 8, nullptr,
                                   nullptr, nullptr, nullptr);
     if (!window) {
-        throwPlatformFault(); // the class stays registered; the object's release unregisters it
+        throwPlatformFault(); // the class is unregistered with the failed start's other leftovers
     }
     return window;
 }
@@ -180,19 +199,6 @@ HGLRC createWGLContext(HDC dc, HGLRC shareContext)
     return shareContext ? createSharedContext(dc, shareContext) : createLegacyContext(dc);
 }
 
-// What an earlier start that failed part-way left in the object: window,
-// device context, class. Released before a new attempt makes new ones.
-void releaseFailedStart(AESDK_OpenGL_EffectCommonData &data)
-{
-    if (data.wglContext || (!data.hiddenWindow && data.windowClassName.empty())) {
-        return;
-    }
-    ReleaseHiddenWindow(data.hiddenWindow, data.windowDC, data.windowClassName);
-    data.windowDC = nullptr;
-    data.hiddenWindow = nullptr;
-    data.windowClassName.clear();
-}
-
 } // namespace
 
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
@@ -206,41 +212,43 @@ AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData()
     windowDC = nullptr;
     hiddenWindow = nullptr;
     ReleaseHandedOverWindows();
-    if (bindingContext != 0) {
-        ReleaseBindingSlot(bindingContext);
-        bindingContext = 0;
-    }
 }
 
 void AESDK_OpenGL_EffectCommonData::SetPluginContext()
 {
     if (!wglContext) {
-        // Never started: nothing of this object can be current, and slot 0
-        // would make the binding library register a context of its own.
-        return;
+        return; // never started: nothing of this object can be current
     }
     // On failure WGL leaves no context current, so this object's commands
     // (its deletions) reach no other context.
     wglMakeCurrent(windowDC, wglContext);
-    glbinding::Binding::useContext(bindingContext);
+    // Not useCurrentContext: the library would register a state of its own for
+    // each context, growing it while other threads call through it.
+    UseSharedBinding();
 }
 
 void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData &data,
                           const AESDK_OpenGL_EffectCommonData *shareSource)
 {
     ReleaseHandedOverWindows();
-    releaseFailedStart(data);
 
-    data.hiddenWindow = createHiddenGLWindow(data.windowClassName);
-    data.windowDC = GetDC(data.hiddenWindow); // a null DC fails at the pixel format
-    data.wglContext = createWGLContext(data.windowDC, shareSource ? shareSource->wglContext : nullptr);
-    wglMakeCurrent(data.windowDC, data.wglContext);
+    // Everything is made into holders first and handed to the object only when
+    // the whole start has succeeded: a failure releases the context, device
+    // context, window and class it made, and the object stays as it was.
+    PendingWindow window;
+    window.window = createHiddenGLWindow(window.className);
+    window.windowDC = GetDC(window.window); // a null DC fails at the pixel format
+    PendingContext context(createWGLContext(window.windowDC, shareSource ? shareSource->wglContext : nullptr));
+    wglMakeCurrent(window.windowDC, context.get());
+    InitializeOpenGLBindings();
+    std::set<gl::GLextension> extensions = glbinding::ContextInfo::extensions(nullptr);
 
-    if (data.bindingContext == 0) {
-        data.bindingContext = AcquireBindingSlot();
-    }
-    InitializeOpenGLBindings(data.bindingContext);
-    data.glExtensions = glbinding::ContextInfo::extensions(nullptr);
+    data.hiddenWindow = window.window;
+    data.windowDC = window.windowDC;
+    data.windowClassName = std::move(window.className);
+    window.className.clear();
+    data.wglContext = context.release();
+    data.glExtensions = std::move(extensions);
 }
 
 } // namespace AESDK_OpenGL

@@ -97,6 +97,8 @@ bool MakeCurrent(CGLContextObj ctx)
 
 extern "C" CGLContextObj CGLGetCurrentContext(void)
 {
+    if (appkit_standin::RecordingQueries())
+        appkit_standin::Record({appkit_standin::Call::CGLCurrentQueried, appkit_standin::t_current, nullptr, {}});
     return appkit_standin::t_current;
 }
 

@@ -32,6 +32,11 @@ bool IsValued(NSOpenGLPixelFormatAttribute attribute)
 
 } // namespace
 
+const void *appkit_standin::CurrentAutoreleasePool()
+{
+    return (const void *)[NSAutoreleasePool currentPool];
+}
+
 @implementation NSOpenGLPixelFormat
 
 - (id)initWithAttributes:(const NSOpenGLPixelFormatAttribute *)attribs
@@ -126,6 +131,8 @@ bool IsValued(NSOpenGLPixelFormatAttribute attribute)
 - (void)makeCurrentContext
 {
     appkit_standin::Record({appkit_standin::Call::AppKitMakeCurrent, _cglContext, nullptr, {}});
+    if (appkit_standin::TakeMakeCurrentFailure())
+        return;
     t_appkitCurrent = self;
     appkit_standin::MakeCurrent(_cglContext);
 }
@@ -137,6 +144,9 @@ bool IsValued(NSOpenGLPixelFormatAttribute attribute)
 
 + (NSOpenGLContext *)currentContext
 {
+    if (appkit_standin::RecordingQueries())
+        appkit_standin::Record({appkit_standin::Call::AppKitCurrentQueried,
+                                t_appkitCurrent != nil ? [t_appkitCurrent CGLContextObj] : nullptr, nullptr, {}});
     return t_appkitCurrent;
 }
 

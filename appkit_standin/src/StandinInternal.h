@@ -15,9 +15,15 @@ struct FormatRequest {
     uint32_t profile = 0;
 };
 
+// Stamps the event with the calling thread's innermost autorelease pool.
 void Record(Event event);
+bool RecordingQueries();
 bool TakePixelFormatFailure();
 bool TakeContextFailure();
+bool TakeMakeCurrentFailure();
+
+// The innermost autorelease pool open on the calling thread, or null.
+const void *CurrentAutoreleasePool();
 
 // Null when EGL cannot make the context.
 CGLContextObj CreateContext(const FormatRequest &format, CGLContextObj share);

@@ -1,7 +1,9 @@
 #include "MacPiPL.h"
 
+#include "Corvane_PiPL.h"
+
 #include <algorithm>
-#include <stdexcept>
+#include <cstddef>
 
 namespace mac_bundle {
 namespace {
@@ -31,10 +33,9 @@ void PadTo4(Bytes &out)
         out.push_back(0);
 }
 
+// One length byte: every text given here is checked against that below.
 Bytes PascalString(const std::string &text)
 {
-    if (text.size() > 255)
-        throw std::length_error("property text longer than 255 bytes: " + text);
     Bytes out(1 + text.size());
     out[0] = static_cast<uint8_t>(text.size());
     std::copy(text.begin(), text.end(), out.begin() + 1);
@@ -87,22 +88,31 @@ struct Property {
 
 } // namespace
 
-Bytes MacPiPL(const std::string &supportURL)
+constexpr bool FitsALengthByte(const char *text, std::size_t length = 0)
 {
+    return *text == 0 ? length <= 255 : FitsALengthByte(text + 1, length + 1);
+}
+static_assert(FitsALengthByte(corvane_pipl::kName) && FitsALengthByte(corvane_pipl::kCategory) &&
+                  FitsALengthByte(corvane_pipl::kMatchName) && FitsALengthByte(corvane_pipl::kSupportURL),
+              "a property text longer than its length byte can tell");
+
+Bytes MacPiPL()
+{
+    using namespace corvane_pipl;
     const Property properties[] = {
-        {"kind", Code("eFKT")},
-        {"name", PascalString("Corvane")},
-        {"catg", PascalString("Mirvak")},
-        {"mi64", CString("EffectMain")},
-        {"ePVR", TwoNumbers16(2, 0)},
-        {"eSVR", TwoNumbers16(13, 28)},
-        {"eVER", Number32(0x88001)},
-        {"eINF", Number16(0)},
-        {"eGLO", Number32(0x2008404)},
-        {"eGL2", Number32(0x8001400)},
-        {"eMNA", PascalString("MIRVAK Corvane")},
-        {"aeFL", Number32(8)},
-        {"eURL", PascalString(supportURL)},
+        {"kind", Code(kKind)},
+        {"name", PascalString(kName)},
+        {"catg", PascalString(kCategory)},
+        {"mi64", CString(kEntryPoint)},
+        {"ePVR", TwoNumbers16(kPiPLVersionMajor, kPiPLVersionMinor)},
+        {"eSVR", TwoNumbers16(kApiVersionMajor, kApiVersionMinor)},
+        {"eVER", Number32(kVersion)},
+        {"eINF", Number16(kInfoFlags)},
+        {"eGLO", Number32(kOutFlags)},
+        {"eGL2", Number32(kOutFlags2)},
+        {"eMNA", PascalString(kMatchName)},
+        {"aeFL", Number32(kReservedInfo)},
+        {"eURL", PascalString(kSupportURL)},
     };
     Bytes out;
     Put32(out, 0); // list version

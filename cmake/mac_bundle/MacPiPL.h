@@ -10,9 +10,9 @@
 namespace mac_bundle {
 
 // The thirteen properties of the Windows library's list with the same values,
-// the macOS x86-64 entry point ("mi64") naming "EffectMain" in place of the
-// Windows x86-64 one.
-std::vector<uint8_t> MacPiPL(const std::string &supportURL);
+// all read from Corvane_PiPL.h as the announcement reads them, the macOS x86-64
+// entry point ("mi64") in place of the Windows x86-64 one.
+std::vector<uint8_t> MacPiPL();
 
 // A resource file holding one resource of the given type and id.
 std::vector<uint8_t> ResourceFile(const char (&type)[5], int16_t id, const std::vector<uint8_t> &data);

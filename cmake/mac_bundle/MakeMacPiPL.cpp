@@ -1,4 +1,4 @@
-// Writes the bundle's property list resource file: MakeMacPiPL <out.rsrc> <support URL>
+// Writes the bundle's property list resource file: MakeMacPiPL <out.rsrc>
 #include "MacPiPL.h"
 
 #include <cstdio>
@@ -7,12 +7,12 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <out.rsrc> <support URL>\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <out.rsrc>\n", argv[0]);
         return 2;
     }
     try {
-        const auto file = mac_bundle::ResourceFile("PiPL", 16000, mac_bundle::MacPiPL(argv[2]));
+        const auto file = mac_bundle::ResourceFile("PiPL", 16000, mac_bundle::MacPiPL());
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
         if (!out.flush()) {

@@ -5,6 +5,7 @@
 #include "WinHeaders.h"
 
 #include <string>
+#include <vector>
 
 // The class name the layer gives its numberth hidden window.
 inline std::string className(int number)
@@ -17,6 +18,37 @@ inline bool classRegistered(const std::string &name)
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     return GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &windowClass) != 0;
+}
+
+// The numbers of the layer's window classes registered now (for the
+// executable's instance), among the first 256.
+inline std::vector<int> registeredLayerClasses()
+{
+    std::vector<int> numbers;
+    for (int n = 0; n < 256; ++n) {
+        if (classRegistered(className(n))) {
+            numbers.push_back(n);
+        }
+    }
+    return numbers;
+}
+
+// How many of the layer's hidden windows the calling thread has.
+inline int layerWindowsOfThisThread()
+{
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counter) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof(name));
+            if (std::string(name).rfind("AESDK_OpenGL_Win_Class", 0) == 0) {
+                ++*reinterpret_cast<int *>(counter);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
 // An 8 x 8 window of class windowClassName (registered for it) with an RGBA

@@ -12,8 +12,9 @@ add_executable(win_plugin_test
   ${CMAKE_SOURCE_DIR}/tests/PiPL_Checks.cpp
   ${CMAKE_SOURCE_DIR}/tests/PiPL_Decode.cpp
   ${CMAKE_SOURCE_DIR}/test_host/render/PluginPath_win.cpp)
-target_include_directories(win_plugin_test PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/test_host/render)
-target_link_libraries(win_plugin_test PRIVATE corvane_frame_set GTest::gtest_main)
+target_include_directories(win_plugin_test PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/win
+  ${CMAKE_SOURCE_DIR}/test_host/render ${CMAKE_SOURCE_DIR}/GL_base/windows)
+target_link_libraries(win_plugin_test PRIVATE corvane_frame_set GTest::gtest_main opengl32 gdi32)
 # Next to Corvane.aex, where it looks for it.
 set_target_properties(win_plugin_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CORVANE_OUTPUT_DIR})
 add_dependencies(win_plugin_test Corvane)

@@ -3,7 +3,8 @@
 // play a driver without "WGL_ARB_create_context", without
 // wglGetExtensionsStringARB, or with failing wglShareLists or
 // wglCreateContextAttribsARB, and see which contexts were made and deleted
-// and what was asked of the driver.
+// and what was asked of the driver; the window class, window and pixel
+// format requests are watched the same way.
 #include "AESDK_OpenGL.h"
 
 #include "TestWindow.h"
@@ -34,6 +35,9 @@ HGLRC g_lastCreateShare = nullptr;
 HGLRC g_lastShareFirst = nullptr;
 HGLRC g_lastShareSecond = nullptr;
 int g_makeCurrentCalls = 0;
+std::string g_lastRegisteredClass;
+HWND g_lastWindow = nullptr;
+PIXELFORMATDESCRIPTOR g_lastPixelFormatRequest{};
 
 using GetExtensionsString = const char *(WINAPI *)(HDC);
 using CreateContextAttribs = HGLRC(WINAPI *)(HDC, HGLRC, const int *);
@@ -48,6 +52,9 @@ extern decltype(&wglShareLists) __real___imp_wglShareLists;
 extern decltype(&wglCreateContext) __real___imp_wglCreateContext;
 extern decltype(&wglDeleteContext) __real___imp_wglDeleteContext;
 extern decltype(&wglMakeCurrent) __real___imp_wglMakeCurrent;
+extern decltype(&RegisterClassExA) __real___imp_RegisterClassExA;
+extern decltype(&CreateWindowExA) __real___imp_CreateWindowExA;
+extern decltype(&ChoosePixelFormat) __real___imp_ChoosePixelFormat;
 }
 
 namespace {
@@ -110,9 +117,32 @@ BOOL WINAPI fakeMakeCurrent(HDC dc, HGLRC context)
     return __real___imp_wglMakeCurrent(dc, context);
 }
 
+ATOM WINAPI watchRegisterClassEx(const WNDCLASSEXA *windowClass)
+{
+    g_lastRegisteredClass = windowClass->lpszClassName;
+    return __real___imp_RegisterClassExA(windowClass);
+}
+
+HWND WINAPI watchCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                                int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
+    g_lastWindow = __real___imp_CreateWindowExA(exStyle, className, windowName, style, x, y, width, height,
+                                                parent, menu, instance, param);
+    return g_lastWindow;
+}
+
+int WINAPI watchChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
+{
+    g_lastPixelFormatRequest = *descriptor;
+    return __real___imp_ChoosePixelFormat(dc, descriptor);
+}
+
 } // namespace
 
 extern "C" {
+decltype(&RegisterClassExA) __wrap___imp_RegisterClassExA = watchRegisterClassEx;
+decltype(&CreateWindowExA) __wrap___imp_CreateWindowExA = watchCreateWindowEx;
+decltype(&ChoosePixelFormat) __wrap___imp_ChoosePixelFormat = watchChoosePixelFormat;
 decltype(&wglMakeCurrent) __wrap___imp_wglMakeCurrent = fakeMakeCurrent;
 decltype(&wglGetProcAddress) __wrap___imp_wglGetProcAddress = fakeGetProcAddress;
 decltype(&wglShareLists) __wrap___imp_wglShareLists = fakeShareLists;
@@ -154,18 +184,38 @@ int guardedStart(const HostContext &host, ContextData &data, const ContextData *
     return code;
 }
 
-// A failed start keeps its class name, window and device context, holds no
-// context, and deleted the context it had made (if any).
+// A failed start stores nothing in the object, and the class, window and
+// context it made are gone again.
 void checkFailedStart(const ContextData &data, const std::string &expectedClass, bool contextMade)
 {
-    CHECK(data.windowClassName == expectedClass);
-    CHECK(data.hiddenWindow != nullptr && IsWindow(data.hiddenWindow));
-    CHECK(data.windowDC != nullptr);
-    CHECK(data.wglContext == nullptr);
-    CHECK(classRegistered(expectedClass));
+    CHECK(data.windowClassName.empty());
+    CHECK(data.hiddenWindow == nullptr && data.windowDC == nullptr && data.wglContext == nullptr);
+    CHECK(g_lastRegisteredClass == expectedClass);
+    CHECK(!classRegistered(expectedClass));
+    CHECK(g_lastWindow != nullptr && !IsWindow(g_lastWindow));
     if (contextMade) {
         CHECK(g_lastCreated != nullptr && g_deleted.count(g_lastCreated) == 1);
     }
+}
+
+// The descriptor every context's pixel format is asked with: an RGBA format
+// for a window with OpenGL, not double-buffered, 32 colour and 8 depth bits,
+// every other field 0 (no alpha, accumulation, stencil or auxiliary buffers;
+// the main plane).
+void checkPixelFormatRequest()
+{
+    const PIXELFORMATDESCRIPTOR &asked = g_lastPixelFormatRequest;
+    CHECK(asked.nSize == 40 && asked.nVersion == 1);
+    CHECK(asked.dwFlags == (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL));
+    CHECK(asked.iPixelType == PFD_TYPE_RGBA);
+    CHECK(asked.cColorBits == 32);
+    CHECK(asked.cDepthBits == 8);
+    PIXELFORMATDESCRIPTOR rest = asked;
+    rest.nSize = rest.nVersion = 0;
+    rest.dwFlags = 0;
+    rest.cColorBits = rest.cDepthBits = 0;
+    const PIXELFORMATDESCRIPTOR zero{};
+    CHECK(std::memcmp(&rest, &zero, sizeof(zero)) == 0);
 }
 
 } // namespace
@@ -183,15 +233,9 @@ int main()
         CHECK(guardedStart(host, *render, &shareSource) == AESDK_OpenGL_Err_PlatformCall);
         checkFailedStart(*render, className(next++), false);
         shareSource.wglContext = nullptr; // the host's, not ours to delete
-        const HWND window = render->hiddenWindow;
-        const std::string name = render->windowClassName;
-        render.reset();
-        CHECK(!IsWindow(window));
-        CHECK(!classRegistered(name));
     }
 
-    // Process-wide starts, retried on the same object: each retry first
-    // releases what the failed one left.
+    // Process-wide starts, retried on the same object.
     auto common = std::make_shared<ContextData>();
     struct StartCase {
         const char *name;
@@ -207,19 +251,15 @@ int main()
     for (const StartCase &c : startCases) {
         g_driver = c.driver;
         g_lastCreated = nullptr;
-        const HWND previousWindow = common->hiddenWindow;
-        const std::string previousClass = common->windowClassName;
+        const int failedBefore = tinycheck::failed();
         const int code = guardedStart(host, *common, nullptr);
-        bool ok = CHECK(code == (c.fails ? AESDK_OpenGL_Err_PlatformCall : 0));
-        if (previousWindow) {
-            ok &= CHECK(!IsWindow(previousWindow));
-            ok &= CHECK(!classRegistered(previousClass));
-        }
+        CHECK(code == (c.fails ? AESDK_OpenGL_Err_PlatformCall : 0));
         if (c.fails) {
             checkFailedStart(*common, className(next), true);
         } else {
-            ok &= CHECK(common->wglContext != nullptr && common->windowClassName == className(next));
+            CHECK(common->wglContext != nullptr && common->windowClassName == className(next));
         }
+        const bool ok = tinycheck::failed() == failedBefore;
         if (!ok) {
             std::printf("  start case: %s\n", c.name);
         }
@@ -258,10 +298,14 @@ int main()
         }
     }
     g_driver = {};
-    const HWND failedWindow = render->hiddenWindow;
     CHECK(guardedStart(host, *render, common.get()) == 0);
     CHECK(render->wglContext != nullptr && render->windowClassName == className(next++));
-    CHECK(!IsWindow(failedWindow));
+    checkPixelFormatRequest();
+
+    // Of all those starts only the objects still holding a context hold a
+    // window and a class: the process-wide one and the render context.
+    CHECK(layerWindowsOfThisThread() == 2);
+    CHECK(registeredLayerClasses().size() == 2);
 
     // A render context asks for 3.3 with no profile or flags, and is joined to
     // the process-wide objects through wglShareLists, not the share argument.

@@ -28,7 +28,8 @@ corvane_add_wine_test(wgl_layer_test)
 # Failure paths: WGL imports redirected at link time.
 add_executable(wgl_fault_test ${CORVANE_WIN_TEST_DIR}/wgl_fault_test.cpp)
 target_link_libraries(wgl_fault_test PRIVATE corvane_wgl_layer_for_tests)
-foreach(import wglGetProcAddress wglShareLists wglCreateContext wglDeleteContext wglMakeCurrent)
+foreach(import wglGetProcAddress wglShareLists wglCreateContext wglDeleteContext wglMakeCurrent
+               RegisterClassExA CreateWindowExA ChoosePixelFormat)
   target_link_options(wgl_fault_test PRIVATE -Wl,--wrap=__imp_${import})
 endforeach()
 corvane_add_wine_test(wgl_fault_test)

@@ -43,7 +43,6 @@ void checkProcessWideStart(ContextData &common)
         SaveRestoreOGLContext guard;
         AESDK_OpenGL_Startup(common, nullptr);
         CHECK(isCurrent(common.windowDC, common.wglContext));
-        CHECK(common.bindingContext != 0);
         CHECK(glGetString(GL_VERSION) != nullptr);
     }
     CHECK(isCurrent(nullptr, nullptr));

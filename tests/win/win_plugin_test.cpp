@@ -1,14 +1,16 @@
 // Corvane.aex under Wine: its property list resource, and set-up, renders on
-// several host threads at once at every depth, set-down and a second start.
+// several host threads at once at every depth, set-down and a second start,
+// and a render context whose start fails.
 #include "FrameSet.h"
+#include "ImportPatch.h"
 #include "PiPL_Checks.h"
 #include "PiPL_Decode.h"
 #include "PluginPath.h"
 
 #include <gtest/gtest.h>
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "TestWindow.h"
+#include "WinHeaders.h"
 
 #include <thread>
 #include <vector>
@@ -71,19 +73,6 @@ TEST(PluginResource, PiplResourceAgreesWithWhatThePluginAnnounces) {
     pipl_test::ExpectListAgreesWithPlugin(pipl_test::Decode(bytes), host);
 }
 
-// The numbers of the plug-in's window classes registered now (they belong
-// to the executable's instance).
-std::vector<int> RegisteredWindowClasses() {
-    std::vector<int> numbers;
-    for (int n = 0; n < 256; ++n) {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        const std::string name = "AESDK_OpenGL_Win_Class" + std::to_string(n);
-        if (GetClassInfoExA(GetModuleHandleA(nullptr), name.c_str(), &windowClass)) numbers.push_back(n);
-    }
-    return numbers;
-}
-
 // Set-up, the whole frame set on one thread as the reference, the same on
 // several threads at once, set-down; all twice, as a host that unloads the
 // effect's globals and sets them up again.
@@ -99,7 +88,7 @@ TEST(PluginLifecycle, RendersOnSeveralThreadsAtOnceAtEveryDepth) {
         ASSERT_EQ(host.GlobalSetup(setup), PF_Err_NONE);
         ASSERT_EQ(host.ParamsSetup(setup), PF_Err_NONE);
         // Only the process-wide context's class, numbered after every earlier one.
-        EXPECT_EQ(RegisteredWindowClasses(), std::vector<int>{highestClass + 1});
+        EXPECT_EQ(registeredLayerClasses(), std::vector<int>{highestClass + 1});
 
         std::vector<std::vector<uint8_t>> reference;
         for (const auto &frame : cases) {
@@ -132,15 +121,65 @@ TEST(PluginLifecycle, RendersOnSeveralThreadsAtOnceAtEveryDepth) {
             }
         }
 
-        const std::vector<int> classes = RegisteredWindowClasses();
+        const std::vector<int> classes = registeredLayerClasses();
         // The process-wide context's, the main thread's and each render thread's.
         EXPECT_EQ(classes.size(), size_t(2 + kThreads));
         if (!classes.empty()) highestClass = classes.back();
 
         RenderCall setdown(host);
         EXPECT_EQ(host.GlobalSetdown(setdown), PF_Err_NONE);
-        EXPECT_EQ(RegisteredWindowClasses(), std::vector<int>{});
+        EXPECT_EQ(registeredLayerClasses(), std::vector<int>{});
     }
+}
+
+BOOL WINAPI RefuseToShareLists(HGLRC, HGLRC) { return FALSE; }
+
+// A render context whose start fails at its last platform step (the driver
+// refuses to join it to the process-wide objects, after its class, window,
+// device context and context were made): the frame fails with 4, the host's
+// context is current again, no window or class of the start is left, and the
+// thread's next frame starts its context and renders.
+TEST(PluginLifecycle, FailedRenderContextStartLeavesNothingAndTheNextFrameRenders) {
+    TestHost host(PluginPath());
+    ASSERT_EQ(host.Announce(), PF_Err_NONE);
+    RenderCall setup(host);
+    ASSERT_EQ(host.GlobalSetup(setup), PF_Err_NONE);
+    ASSERT_EQ(host.ParamsSetup(setup), PF_Err_NONE);
+    const corvane_frames::FrameCase frame = corvane_frames::AllFrameCases().front();
+    const corvane_frames::RenderedFrame reference = corvane_frames::RenderFrame(host, frame);
+    ASSERT_EQ(reference.smart_render, PF_Err_NONE);
+    const std::vector<int> classesBefore = registeredLayerClasses();
+    const std::string pluginFile = PluginPath().substr(PluginPath().find_last_of("/\\") + 1);
+
+    std::thread([&] {
+        TestWindow hostWindow("win_plugin_test_host", 0);
+        const HGLRC hostContext = wglCreateContext(hostWindow.dc);
+        ASSERT_TRUE(wglMakeCurrent(hostWindow.dc, hostContext));
+        {
+            ImportPatch refuse(GetModuleHandleA(pluginFile.c_str()), "opengl32.dll", "wglShareLists",
+                               reinterpret_cast<void *>(RefuseToShareLists));
+            ASSERT_TRUE(refuse.applied());
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                SCOPED_TRACE("attempt " + std::to_string(attempt));
+                EXPECT_EQ(corvane_frames::RenderFrame(host, frame).smart_render, PF_Err_OUT_OF_MEMORY);
+                EXPECT_EQ(wglGetCurrentContext(), hostContext);
+                EXPECT_EQ(wglGetCurrentDC(), hostWindow.dc);
+                EXPECT_EQ(layerWindowsOfThisThread(), 0);
+                EXPECT_EQ(registeredLayerClasses(), classesBefore);
+            }
+        }
+        const corvane_frames::RenderedFrame next = corvane_frames::RenderFrame(host, frame);
+        EXPECT_EQ(next.smart_render, PF_Err_NONE);
+        EXPECT_TRUE(next.pixels == reference.pixels);
+        EXPECT_EQ(wglGetCurrentContext(), hostContext);
+        EXPECT_EQ(layerWindowsOfThisThread(), 1);
+        EXPECT_EQ(registeredLayerClasses().size(), classesBefore.size() + 1);
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(hostContext);
+    }).join();
+
+    RenderCall setdown(host);
+    EXPECT_EQ(host.GlobalSetdown(setdown), PF_Err_NONE);
 }
 
 } // namespace

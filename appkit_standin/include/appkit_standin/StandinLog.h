@@ -15,6 +15,9 @@ enum class Call {
     AppKitMakeCurrent,   // makeCurrentContext; context: its CGL context
     AppKitClearCurrent,  // clearCurrentContext
     CGLSetCurrent,       // CGLSetCurrentContext; context: the target, may be null
+    // Queries, recorded only while RecordQueries(true) is in force:
+    AppKitCurrentQueried, // +currentContext; context: the answer's CGL context, may be null
+    CGLCurrentQueried,    // CGLGetCurrentContext; context: the answer, may be null
 };
 
 struct Event {
@@ -22,15 +25,25 @@ struct Event {
     const void *context = nullptr;
     const void *share = nullptr;
     std::vector<uint32_t> attributes;
+    // The innermost autorelease pool open on the calling thread during the
+    // call, null when none was.
+    const void *pool = nullptr;
 };
 
 // Events of every thread in the order they happened.
 std::vector<Event> Events();
+// Also forgets RecordQueries.
 void ClearEvents();
+
+// Whether the two current-context queries are recorded as well; off until asked.
+void RecordQueries(bool on);
 
 // The next pixel format or context made fails (initWithAttributes: or
 // initWithFormat:shareContext: gives nil), once.
 void FailNextPixelFormat();
 void FailNextContext();
+
+// The next makeCurrentContext changes nothing current, once.
+void FailNextMakeCurrent();
 
 } // namespace appkit_standin

@@ -1,0 +1,109 @@
+// The memory one render context holds at 1920x1080: each host thread that has
+// rendered keeps its render data (context, programs, atlas, frame-size
+// objects) until GLOBAL_SETDOWN. Measured in a child process, as the growth of
+// the resident set when further threads each render one frame, and set beside
+// the sizes of the frame-size objects the render data keeps.
+#include "bench_pipeline.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace bench {
+
+using corvane_test::Depth;
+using corvane_test::RenderCall;
+using corvane_test::World;
+
+namespace {
+
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+PF_Err RenderOnNewThread(corvane_test::TestHost &host, corvane_test::Instance &inst,
+                         const std::shared_ptr<World> &scene) {
+    PF_Err err = PF_Err_NONE;
+    std::thread([&] {
+        RenderCall call(host, &inst);
+        call.SetInput(scene);
+        call.SetOutput(std::make_shared<World>(kWidth, kHeight, Depth::Bits8));
+        err = host.PreRender(call);
+        if (err == PF_Err_NONE) err = host.SmartRender(call);
+    }).join();
+    return err;
+}
+
+} // namespace
+
+int ContextMemoryChild(const std::string &pluginPath, int contexts) {
+    std::cout.rdbuf(nullptr); // the layer prints the OpenGL version at each start
+    corvane_test::TestHost host(pluginPath);
+    RenderCall setup(host);
+    if (host.Announce() != PF_Err_NONE || host.GlobalSetup(setup) != PF_Err_NONE ||
+        host.ParamsSetup(setup) != PF_Err_NONE) {
+        std::printf("FAILED set-up\n");
+        return 1;
+    }
+    corvane_test::Instance inst(host);
+    inst.SetColor(PARAM_KEY_COLOR, kKeyGreen);
+    const auto scene = MakeScene(kWidth, kHeight, Depth::Bits8);
+
+    // The first context also brings in the driver's code and caches.
+    long errors = RenderOnNewThread(host, inst, scene) != PF_Err_NONE;
+    const double before = ResidentMiB();
+    for (int i = 0; i < contexts; ++i) errors += RenderOnNewThread(host, inst, scene) != PF_Err_NONE;
+    const double after = ResidentMiB();
+    std::printf("RESULT %d %.3f %.3f %ld\n", contexts, before, after, errors);
+    RenderCall setdown(host);
+    host.GlobalSetdown(setdown);
+    return 0;
+}
+
+std::string RunContextMemory(const Options &options) {
+    const int contexts = options.quick ? 2 : 8;
+    // Output and key-mask textures, RGBA 32-bit float each; the quad (80
+    // bytes) and the box uniform buffer (8 KiB) are small beside them.
+    const double frameObjectsMiB = 2.0 * kWidth * kHeight * 16 / (1024.0 * 1024.0);
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Memory one render context holds at %dx%d (8-bit frames, defaults), until set-down\n", kWidth,
+                  kHeight);
+    text += line;
+    std::snprintf(line, sizeof line, "  frame-size textures (2 x RGBA32F): %.1f MiB\n", frameObjectsMiB);
+    text += line;
+    const std::string command = "'" + options.self + "' --child-memory " + std::to_string(contexts) +
+                                " --plugin '" + options.pluginPath + "'";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return text + "  could not start the child process\n";
+    char buffer[512];
+    bool got = false;
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        int n = 0;
+        double before = 0, after = 0;
+        long errors = 0;
+        if (std::sscanf(buffer, "RESULT %d %lf %lf %ld", &n, &before, &after, &errors) == 4 && n > 0) {
+            std::snprintf(line, sizeof line,
+                          "  resident set per further context: %.1f MiB (%d contexts, %.0f -> %.0f MiB, "
+                          "%ld errors)\n",
+                          (after - before) / n, n, before, after, errors);
+            text += line;
+            got = true;
+        }
+    }
+    const int status = pclose(pipe);
+    if (!got) {
+        std::snprintf(line, sizeof line, "  no result (child status %d)\n", status);
+        text += line;
+    }
+    return text;
+}
+
+} // namespace bench
