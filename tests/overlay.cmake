@@ -22,4 +22,4 @@ target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${P
 target_compile_definitions(overlay_tests PRIVATE
   CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
 target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)
-gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
+gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)

@@ -1,6 +1,7 @@
 // Culling across every topology, curvature and arrow style: the shipped
 // program against the same program with culling switched off.
 #include "overlay_test_support.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,12 @@ std::vector<SweepCase> sweepCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTopology, CullSweep, testing::ValuesIn(sweepCases()));
+INSTANTIATE_TEST_SUITE_P(EveryTopology, CullSweep, testing::ValuesIn(sweepCases()),
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                             const SweepCase& c = info.param;
+                             return ConnectionTypeName(c.type) + "_Curvature" + NumberName(c.curvature) +
+                                    (c.filled ? "_Filled" : "_Outline") + (c.dashes ? "_Dashed" : "_Solid") + "_" +
+                                    MarkerTypeName(c.markerType);
+                         });
 
 } // namespace
