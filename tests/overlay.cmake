@@ -5,7 +5,8 @@ if(NOT TARGET GL_base_linux)
   return()
 endif()
 
-add_library(corvane_overlay_model STATIC ${CMAKE_CURRENT_SOURCE_DIR}/model/overlay_model.cpp)
+add_library(corvane_overlay_model STATIC ${CMAKE_CURRENT_SOURCE_DIR}/model/overlay_model.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/model/detection_model.cpp)
 target_include_directories(corvane_overlay_model PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model)
 
 add_executable(overlay_tests
