@@ -136,7 +136,9 @@ TEST_P(MarkerTable, MatchesModel)
 INSTANTIATE_TEST_SUITE_P(Types, MarkerTable,
                          testing::Values(MarkerCase{0, 5, 1}, MarkerCase{1, 5, 1}, MarkerCase{2, 5, 1},
                                          MarkerCase{0, 0.1f, 0.5f}, MarkerCase{1, 12, 0.5f}, MarkerCase{2, 17, 3},
-                                         MarkerCase{3, 5, 1}, MarkerCase{-1, 5, 1}),
+                                         MarkerCase{3, 5, 1}, MarkerCase{-1, 5, 1}, MarkerCase{1, 0.1f, 5},
+                                         MarkerCase{2, 0.5f, 5}, MarkerCase{1, 40, 5}, MarkerCase{0, 40, 5},
+                                         MarkerCase{2, 40, 0.5f}),
                          [](const testing::TestParamInfo<MarkerCase>& info) {
                              return MarkerTypeName(info.param.type) + "_Size" + NumberName(info.param.size) +
                                     "_Thickness" + NumberName(info.param.thickness);
