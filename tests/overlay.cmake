@@ -19,6 +19,7 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_cull_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_curvature_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_batches_test.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp)
 target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
 target_compile_definitions(overlay_tests PRIVATE

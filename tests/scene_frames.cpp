@@ -58,6 +58,8 @@ bool Near(double a, double b) { return std::abs(a - b) < 1e-3; }
 bool OnALabelEdge(const Scene& s, V2 p) {
     if (!s.u.textEnabled) return false;
     for (const LabelLayout& l : s.labels) {
+        if (p.x < l.areaX0 - 1 || p.x > l.areaX1 + 1 || p.y < l.areaY0 - 1 || p.y > l.areaY1 + 1)
+            continue; // every glyph box lies within its label's area
         if (Near(p.x, l.areaX0) || Near(p.x, l.areaX1) || Near(p.y, l.areaY0) || Near(p.y, l.areaY1)) return true;
         for (const GlyphBox& g : l.glyphs)
             if (Near(p.x, g.x0) || Near(p.x, g.x1) || Near(p.y, g.y0) || Near(p.y, g.y1)) return true;
@@ -222,7 +224,8 @@ Comparison CompareWithModel(const World& output, const Scene& scene) {
     for (int y = 0; y < output.height(); ++y)
         for (int x = 0; x < output.width(); ++x) {
             const V2 p{x + 0.5, y + 0.5};
-            if (OnALabelEdge(scene, p) || OnABoxEdge(scene, p) || OnADashEnd(scene, p)) {
+            const double lines = lineCoverage(scene, p);
+            if (OnALabelEdge(scene, p) || OnABoxEdge(scene, p) || (lines > 0 && OnADashEnd(scene, p))) {
                 ++c.skipped;
                 continue;
             }
@@ -234,7 +237,7 @@ Comparison CompareWithModel(const World& output, const Scene& scene) {
                                          std::abs(got[2] - want.b), std::abs(got[3] - want.a)});
             const double labelAllowance = LabelAllowance(scene, p);
             const bool label = labelAllowance >= 0;
-            const bool line = !label && lineCoverage(scene, p) > 0;
+            const bool line = !label && lines > 0;
             double& worst = label ? c.worstLabel : line ? c.worstLine : c.worstOther;
             worst = std::max(worst, err);
             if (label) c.worstLabelAllowance = std::max(c.worstLabelAllowance, labelAllowance);

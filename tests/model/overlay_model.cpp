@@ -96,7 +96,12 @@ double softCoverage(double distance, double edge) { return 1 - hermite(edge - 0.
 
 double markerCoverage(V2 p, V2 c, const Uniforms& u)
 {
+    // Every point of a marker lies within its size of the centre (a bar's end
+    // within size / sqrt 2), so farther out than that, the bar's half-width
+    // and the soft edge, the coverage is 0.
     double h = u.markerSize / 2.0;
+    if (length(p - c) > std::max(double(u.markerSize), std::abs(h) * std::sqrt(2.0) + u.markerLineThickness) + 0.5)
+        return 0;
     switch (u.markerType) {
     case 0:
         return softCoverage(length(p - c), u.markerSize);
