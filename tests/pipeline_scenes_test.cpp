@@ -4,9 +4,7 @@
 // committed digit atlas.
 #include "scene_frames.h"
 
-#include "Corvane.h"
 #include "model/detection_model.h"
-#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -222,11 +220,9 @@ TEST_P(PluginScene, MatchesTheModels) {
     static const AtlasImage atlas = LoadAtlasImage(CORVANE_ATLAS_PNG_FILE);
 
     const Comparison c = CompareWithModel(*call.output(), makeScene(input, u, boxes, atlas));
-    EXPECT_EQ(c.mismatches, 0) << c.first;
+    EXPECT_EQ(c.mismatches, 0) << c.first << "; worst errors: lines " << c.worstLine << ", labels "
+                               << c.worstLabel << ", elsewhere " << c.worstOther;
     EXPECT_LT(c.skipped, c.compared / 50);
-    std::cout << "worst errors: lines " << c.worstLine << ", labels " << c.worstLabel << " (allowed up to "
-              << c.worstLabelAllowance << "), elsewhere "
-              << c.worstOther << "; " << c.skipped << " pixels on edges left out\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PluginScene, testing::ValuesIn(AllScenes()),

@@ -240,7 +240,6 @@ Comparison CompareWithModel(const World& output, const Scene& scene) {
             const bool line = !label && lines > 0;
             double& worst = label ? c.worstLabel : line ? c.worstLine : c.worstOther;
             worst = std::max(worst, err);
-            if (label) c.worstLabelAllowance = std::max(c.worstLabelAllowance, labelAllowance);
             const double tolerance =
                 (label ? kExactTolerance + labelAllowance : line ? kLineTolerance : kExactTolerance) + quantum;
             if (err <= tolerance) continue;

@@ -70,7 +70,6 @@ struct Comparison {
     int skipped = 0;    // pixel centres on an edge that float rounding may put either side of
     int mismatches = 0;
     double worstLine = 0, worstLabel = 0, worstOther = 0; // largest error of each kind
-    double worstLabelAllowance = 0; // largest tolerance a label pixel had
     std::string first;  // the first mismatch, with both values
 };
 
