@@ -596,8 +596,10 @@ float sdNearlyStraightBezier(vec2 p0, vec2 p1, vec2 p2, vec2 pos)
 
 float sdBezier(vec2 p0, vec2 p1, vec2 p2, vec2 pos)
 {
-    // Below an offset of 1/32 of the chord the cubic's coefficients become
-    // ratios of rounding noise and Cardano's formula cancels away the root.
+    // As the control point's offset shrinks, the cubic's coefficients turn
+    // into ratios of rounding noise and Cardano's formula cancels away the
+    // root; below 1/32 of the chord the search in the chord's frame is the
+    // more exact of the two, above it the cubic draws as it always has.
     vec2 chord = p2 - p0;
     if (abs(dot(p1 - (p0 + p2) * 0.5, vec2(-chord.y, chord.x))) < dot(chord, chord) / 32.0)
         return sdNearlyStraightBezier(p0, p1, p2, pos);
