@@ -22,7 +22,7 @@ if(TARGET GL_base_macos_standin)
   add_executable(mac_tests ${mac_test_sources} ${CMAKE_CURRENT_LIST_DIR}/mac_error_callback_test.cpp)
   target_link_libraries(mac_tests PRIVATE GL_base_macos_standin GTest::gtest_main)
   set_target_properties(mac_tests PROPERTIES CROSSCOMPILING_EMULATOR "${mac_sanitizer_run}")
-  gtest_discover_tests(mac_tests)
+  gtest_discover_tests(mac_tests NO_PRETTY_VALUES)
 endif()
 
 
@@ -54,7 +54,7 @@ if(TARGET mac_plugin_frames)
     MAC_PLUGIN_FRAMES="$<TARGET_FILE:mac_plugin_frames>")
   add_dependencies(mac_plugin_tests Corvane Corvane_macos_standin mac_plugin_frames)
   set_target_properties(mac_plugin_tests PROPERTIES CROSSCOMPILING_EMULATOR "${mac_sanitizer_run}")
-  gtest_discover_tests(mac_plugin_tests)
+  gtest_discover_tests(mac_plugin_tests NO_PRETTY_VALUES)
 endif()
 
 # The macOS bundle's property list resource is built by a portable tool, so it

@@ -5,7 +5,8 @@ if(NOT TARGET GL_base_linux)
   return()
 endif()
 
-add_library(corvane_overlay_model STATIC ${CMAKE_CURRENT_SOURCE_DIR}/model/overlay_model.cpp)
+add_library(corvane_overlay_model STATIC ${CMAKE_CURRENT_SOURCE_DIR}/model/overlay_model.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/model/detection_model.cpp)
 target_include_directories(corvane_overlay_model PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model)
 
 add_executable(overlay_tests
@@ -17,9 +18,11 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_labels_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_cull_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_curvature_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_batches_test.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp)
 target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
 target_compile_definitions(overlay_tests PRIVATE
   CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
 target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)
-gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
+gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)

@@ -1,5 +1,6 @@
 // Box fills, borders with gaps and centre markers on the GPU against the model.
 #include "overlay_test_support.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,11 @@ TEST_P(BorderTable, MatchesModel)
 INSTANTIATE_TEST_SUITE_P(WidthsAndGaps, BorderTable,
                          testing::Values(BorderCase{2, 0, 0}, BorderCase{0.3f, 0, 0}, BorderCase{1, 0, 0},
                                          BorderCase{5, 0, 0}, BorderCase{2, 1, 0}, BorderCase{2, 1, 0.3f},
-                                         BorderCase{2, 1, 1}, BorderCase{3.5f, 1, 0.5f}));
+                                         BorderCase{2, 1, 1}, BorderCase{3.5f, 1, 0.5f}),
+                         [](const testing::TestParamInfo<BorderCase>& info) {
+                             return "Width" + NumberName(info.param.width) +
+                                    (info.param.gaps ? "_Gap" + NumberName(info.param.gapSize) : std::string("_NoGaps"));
+                         });
 
 TEST(Borders, GapOfPoint3On100PixelBoxRemoves30Pixels)
 {
@@ -131,7 +136,13 @@ TEST_P(MarkerTable, MatchesModel)
 INSTANTIATE_TEST_SUITE_P(Types, MarkerTable,
                          testing::Values(MarkerCase{0, 5, 1}, MarkerCase{1, 5, 1}, MarkerCase{2, 5, 1},
                                          MarkerCase{0, 0.1f, 0.5f}, MarkerCase{1, 12, 0.5f}, MarkerCase{2, 17, 3},
-                                         MarkerCase{3, 5, 1}, MarkerCase{-1, 5, 1}));
+                                         MarkerCase{3, 5, 1}, MarkerCase{-1, 5, 1}, MarkerCase{1, 0.1f, 5},
+                                         MarkerCase{2, 0.5f, 5}, MarkerCase{1, 40, 5}, MarkerCase{0, 40, 5},
+                                         MarkerCase{2, 40, 0.5f}),
+                         [](const testing::TestParamInfo<MarkerCase>& info) {
+                             return MarkerTypeName(info.param.type) + "_Size" + NumberName(info.param.size) +
+                                    "_Thickness" + NumberName(info.param.thickness);
+                         });
 
 TEST(Markers, CoverageAtTheListedDistances)
 {

@@ -1,6 +1,7 @@
 // Connection curves, dashes, arrow heads and topologies on the GPU against
 // the model, and culling of far connections against the unculled program.
 #include "overlay_test_support.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,10 @@ TEST_P(CurveTable, StrokeMatchesModelAndPassesThroughTheMiddle)
 INSTANTIATE_TEST_SUITE_P(Curvatures, CurveTable,
                          testing::Values(CurveCase{0.5f, false, 150}, CurveCase{-0.5f, false, 50},
                                          CurveCase{0.0f, false, 100}, CurveCase{0.5f, true, 50},
-                                         CurveCase{1.0f, false, 200}));
+                                         CurveCase{1.0f, false, 200}),
+                         [](const testing::TestParamInfo<CurveCase>& info) {
+                             return "Curvature" + NumberName(info.param.curvature) + (info.param.reversed ? "_Reversed" : "");
+                         });
 
 TEST(Curves, StrokeProfileAtThinAndThickLines)
 {
@@ -123,7 +127,11 @@ TEST_P(DashTable, MatchesModel)
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DashTable,
                          testing::Values(DashCase{10, 10, 0.5f}, DashCase{10, 10, 0}, DashCase{3, 7, -1},
-                                         DashCase{50, 1, 0.25f}));
+                                         DashCase{50, 1, 0.25f}),
+                         [](const testing::TestParamInfo<DashCase>& info) {
+                             return "Dash" + NumberName(info.param.dash) + "_Gap" + NumberName(info.param.gap) +
+                                    "_Curvature" + NumberName(info.param.curvature);
+                         });
 
 TEST(Dashes, TenAndTenCountFromTheEnd)
 {
@@ -228,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(TypesAndCounts, TopologyTable,
                          testing::Values(TopologyCase{0, 1}, TopologyCase{0, 2}, TopologyCase{0, 3},
                                          TopologyCase{0, 7}, TopologyCase{1, 2}, TopologyCase{1, 7},
                                          TopologyCase{2, 2}, TopologyCase{2, 7}, TopologyCase{3, 2},
-                                         TopologyCase{3, 7}, TopologyCase{4, 7}, TopologyCase{-1, 7}));
+                                         TopologyCase{3, 7}, TopologyCase{4, 7}, TopologyCase{-1, 7}),
+                         [](const testing::TestParamInfo<TopologyCase>& info) {
+                             return ConnectionTypeName(info.param.type) + "_" + std::to_string(info.param.boxes) + "Boxes";
+                         });
 
 TEST(Topologies, MstSquareTiePicksLowestIndices)
 {
@@ -445,6 +456,12 @@ TEST_P(CullTable, ChangesNoPixel)
 INSTANTIATE_TEST_SUITE_P(ManyBoxes, CullTable,
                          testing::Values(CullCase{2, 64, 40, 40, 0.5f, 0}, CullCase{2, 64, 40, 40, -1.0f, 1},
                                          CullCase{0, 40, 160, 120, 0.5f, 0}, CullCase{0, 40, 160, 120, 0, 1},
-                                         CullCase{1, 30, 160, 120, 1.0f, 1}, CullCase{3, 80, 128, 96, 0.3f, 0}));
+                                         CullCase{1, 30, 160, 120, 1.0f, 1}, CullCase{3, 80, 128, 96, 0.3f, 0}),
+                         [](const testing::TestParamInfo<CullCase>& info) {
+                             const CullCase& c = info.param;
+                             return ConnectionTypeName(c.type) + "_" + std::to_string(c.boxes) + "Boxes_" +
+                                    std::to_string(c.width) + "x" + std::to_string(c.height) + "_Curvature" +
+                                    NumberName(c.curvature) + (c.filled ? "_Filled" : "_Outline");
+                         });
 
 } // namespace

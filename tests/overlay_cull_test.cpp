@@ -1,6 +1,7 @@
 // Culling across every topology, curvature and arrow style: the shipped
 // program against the same program with culling switched off.
 #include "overlay_test_support.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ struct SweepCase {
     int filled;
     int dashes;
     int markerType;
+    float markerSize = 7;
+    float markerThickness = 1.5f;
+    float textScale = 2;
 };
 
 // Frames small enough that the unculled Full program stays quick.
@@ -54,10 +58,10 @@ TEST_P(CullSweep, ChangesNoPixel)
     u.arrowPosition = c.filled ? 0.8f : 0.3f;
     u.markerEnabled = 1;
     u.markerType = c.markerType;
-    u.markerSize = 7;
-    u.markerLineThickness = 1.5f;
+    u.markerSize = c.markerSize;
+    u.markerLineThickness = c.markerThickness;
     u.textEnabled = 1;
-    u.textScale = 2;
+    u.textScale = c.textScale;
     u.boxEnabled = 1;
     const Frame f = solidFrame(w, h, {1, 0.4f, 0.5f, 0.6f});
     const AtlasCells atlas = std::array<float, 13>{0.3f, 0.35f, 0.4f, 0.45f, 0.5f, 0.55f, 0.6f,
@@ -79,9 +83,26 @@ std::vector<SweepCase> sweepCases()
             cases.push_back({type, curvature, k % 2, (k / 2) % 2, k % 3});
             ++k;
         }
+    // The extremes of the marker and text sliders: bars far thicker than the
+    // marker is long, the largest markers, and the largest glyphs.
+    for (int marker : {1, 2}) {
+        cases.push_back({0, 0.5f, 0, 0, marker, 0.1f, 5});
+        cases.push_back({1, -0.5f, 1, 1, marker, 2, 5});
+        cases.push_back({3, 0.5f, 1, 0, marker, 40, 5});
+    }
+    cases.push_back({0, 0.5f, 0, 1, 0, 40, 5});
+    cases.push_back({0, -1.0f, 1, 1, 0, 0.1f, 0.5f});
+    cases.push_back({2, 0.5f, 0, 0, 1, 3, 4, 50});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTopology, CullSweep, testing::ValuesIn(sweepCases()));
+INSTANTIATE_TEST_SUITE_P(EveryTopology, CullSweep, testing::ValuesIn(sweepCases()),
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                             const SweepCase& c = info.param;
+                             return ConnectionTypeName(c.type) + "_Curvature" + NumberName(c.curvature) +
+                                    (c.filled ? "_Filled" : "_Outline") + (c.dashes ? "_Dashed" : "_Solid") + "_" +
+                                    MarkerTypeName(c.markerType) + NumberName(c.markerSize) + "x" +
+                                    NumberName(c.markerThickness) + "_FontScale" + NumberName(c.textScale);
+                         });
 
 } // namespace

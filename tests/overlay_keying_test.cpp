@@ -1,5 +1,6 @@
 // Keying, base colour by mode and compositing of the overlay program.
 #include "overlay_test_support.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,10 @@ TEST_P(KeyMaskTable, MatchesModelAwayFromTheCut)
 
 INSTANTIATE_TEST_SUITE_P(BlurAndThreshold, KeyMaskTable,
                          testing::Values(KeyCase{0, 50}, KeyCase{0, 100}, KeyCase{0.3f, 50}, KeyCase{0.3f, 100},
-                                         KeyCase{2, 50}, KeyCase{2, 100}, KeyCase{2, 85}));
+                                         KeyCase{2, 50}, KeyCase{2, 100}, KeyCase{2, 85}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return "Blur" + NumberName(info.param.blur) + "_Threshold" + NumberName(info.param.threshold);
+                         });
 
 TEST(KeyMask, RedKeyAtThreshold100TakesDistancePoint4NotPoint6)
 {
@@ -169,7 +173,11 @@ TEST_P(ModeTable, MatchesModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaLayerAndShowMask, ModeTable,
-                         testing::Values(ModeCase{0, 0}, ModeCase{0, 1}, ModeCase{1, 0}, ModeCase{1, 1}));
+                         testing::Values(ModeCase{0, 0}, ModeCase{0, 1}, ModeCase{1, 0}, ModeCase{1, 1}),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.alphaLayer ? "AlphaLayerOn" : "AlphaLayerOff") +
+                                    (info.param.showMask ? "_ShowMaskOn" : "_ShowMaskOff");
+                         });
 
 TEST(BaseColour, AlphaLayerIgnoresShowMaskAndIsEmptyWithoutGraphics)
 {

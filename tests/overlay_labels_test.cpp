@@ -2,6 +2,7 @@
 // one value in every glyph cell, or a different value per cell so that each
 // glyph shows with an opacity of its own.
 #include "overlay_test_support.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,10 @@ TEST_P(OpacityTable, AtFontScale7)
 
 INSTANTIATE_TEST_SUITE_P(Figures, OpacityTable,
                          testing::Values(OpacityCase{0.45f, 0.5398f}, OpacityCase{0.4f, 0.1679f},
-                                         OpacityCase{0.3f, 0.0f}, OpacityCase{0.55f, 1.0f}));
+                                         OpacityCase{0.3f, 0.0f}, OpacityCase{0.55f, 1.0f}),
+                         [](const testing::TestParamInfo<OpacityCase>& info) {
+                             return "Median" + NumberName(info.param.sd);
+                         });
 
 TEST(Labels, MissingAtlasOrTextOffDrawsNoLabels)
 {

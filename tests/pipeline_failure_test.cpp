@@ -99,6 +99,37 @@ TEST_F(PipelineTest, MissingWorldSuiteGives516AndItsMessage) {
     EXPECT_TRUE(AllBytes(*call->output(), kOutputFill));
 }
 
+// A suite that a frame needs and the host does not supply ends the frame with
+// 516: the handle suite at the read-back of every depth, the float iteration
+// at a float frame's upload. Nothing reaches the output and nothing is left
+// allocated; an 8-bit frame needs no float iteration and renders without it.
+TEST_F(PipelineTest, MissingHandleSuiteGives516AtEveryDepth) {
+    host.WithholdSuite(kPFHandleSuite);
+    for (Depth depth : {Depth::Bits8, Depth::Bits16, Depth::Float32}) {
+        SCOPED_TRACE(::testing::Message() << "depth " << int(depth));
+        auto call = Frame(16, 8, depth);
+        EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
+        EXPECT_TRUE(AllBytes(*call->output(), kOutputFill));
+        EXPECT_EQ(host.LiveHandles(), 0);
+        EXPECT_EQ(host.SuiteBalance(kPFWorldSuite), 0);
+        EXPECT_EQ(Checkins(*call), std::vector<int>(kCheckinOrder, kCheckinOrder + 37));
+    }
+}
+
+TEST_F(PipelineTest, MissingFloatIterationGives516ForAFloatFrameOnly) {
+    host.WithholdSuite(kPFIterateFloatSuite);
+    auto call = Frame(16, 8, Depth::Float32);
+    EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
+    EXPECT_EQ(call->Count(HostCall::Iterate), 0);
+    EXPECT_TRUE(AllBytes(*call->output(), kOutputFill));
+    EXPECT_EQ(host.LiveHandles(), 0);
+    EXPECT_EQ(host.SuiteBalance(kPFWorldSuite), 0);
+
+    auto eightBit = Frame(16, 8, Depth::Bits8);
+    ASSERT_EQ(host.SmartRender(*eightBit), PF_Err_NONE);
+    EXPECT_TRUE(SamePixels(*eightBit->output(), *eightBit->input(), 16, 8));
+}
+
 // The world suite's release is the first release of a frame.
 TEST_F(PipelineTest, FailedReleaseAfterAGoodFrameGives516AndItsMessage) {
     auto call = Frame(16, 8, Depth::Bits8);

@@ -5,11 +5,19 @@
 
 #include "pipeline_support.h"
 
+#include <glbinding/AbstractFunction.h>
+#include <glbinding/Binding.h>
+#include <glbinding/CallbackMask.h>
+#include <glbinding/FunctionCall.h>
+#include <glbinding/callbacks.h>
 #include <glbinding/gl/gl.h>
 
 #include <condition_variable>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace pipeline_test;
 
@@ -276,6 +284,71 @@ TEST_F(InternalTest, FailedFramesLeaveNoInputTexture) {
     EXPECT_EQ(S_render_contexts.at(t_thread), renderData);
     EXPECT_EQ(RowPixels(*good->output(), 9, 32), RowPixels(*good->input(), 9, 32));
     EXPECT_EQ(texturesNow(), 3);
+}
+
+// Calls of a few OpenGL functions through the binding library, in the order
+// made, on one render data's context. The binding library hands each call to
+// a hook first (or, for a function the driver lacks, to its stand-in hook).
+class GLCallLog {
+public:
+    explicit GLCallLog(AESDK_OpenGL_EffectRenderData &renderData) : renderData_(renderData) {
+        glbinding::setBeforeCallback([](const glbinding::FunctionCall &call) { Record(call.function->name()); });
+        glbinding::setUnresolvedCallback([](const glbinding::AbstractFunction &f) { Record(f.name()); });
+        SetMasks(glbinding::CallbackMask::Before | glbinding::CallbackMask::Unresolved);
+    }
+    ~GLCallLog() {
+        SetMasks(glbinding::CallbackMask::None);
+        glbinding::setBeforeCallback({});
+        glbinding::setUnresolvedCallback({});
+    }
+    GLCallLog(const GLCallLog &) = delete;
+    GLCallLog &operator=(const GLCallLog &) = delete;
+
+    static std::vector<std::string> TakeCalls() { return std::exchange(Calls(), {}); }
+
+private:
+    // The masks live in the command state of the render data's context.
+    void SetMasks(glbinding::CallbackMask mask) {
+        SaveRestoreOGLContext guard;
+        renderData_.SetPluginContext();
+        for (glbinding::AbstractFunction *f :
+             {static_cast<glbinding::AbstractFunction *>(&glbinding::Binding::DrawArrays),
+              static_cast<glbinding::AbstractFunction *>(&glbinding::Binding::ReadPixels),
+              static_cast<glbinding::AbstractFunction *>(&glbinding::Binding::FrameTerminatorGREMEDY)})
+            f->setCallbackMask(mask);
+    }
+    static std::vector<std::string> &Calls() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    static void Record(const char *name) { Calls().push_back(name); }
+
+    AESDK_OpenGL_EffectRenderData &renderData_;
+};
+
+// A render context that reports GL_GREMEDY_frame_terminator gets exactly one
+// terminator per frame, after the last draw and before the read-back; one
+// that does not gets none. Mesa reports no such extension, so the test gives
+// it to the thread's render data after its context has started.
+TEST_F(InternalTest, OneFrameTerminatorPerFrameWhenTheContextReportsIt) {
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    ASSERT_EQ(Render(), PF_Err_NONE);
+    const auto renderData = S_render_contexts.at(t_thread);
+    ASSERT_EQ(renderData->glExtensions.count(gl::GLextension::GL_GREMEDY_frame_terminator), 0u);
+
+    GLCallLog log(*renderData);
+    const std::vector<std::string> frame = {"glDrawArrays", "glReadPixels", "glDrawArrays", "glDrawArrays",
+                                            "glReadPixels"};
+    ASSERT_EQ(Render(), PF_Err_NONE);
+    EXPECT_EQ(GLCallLog::TakeCalls(), frame); // mask, detection, overlay, swizzle, read-back
+
+    renderData->glExtensions.insert(gl::GLextension::GL_GREMEDY_frame_terminator);
+    std::vector<std::string> terminated = frame;
+    terminated.insert(terminated.end() - 1, "glFrameTerminatorGREMEDY");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Render(), PF_Err_NONE);
+        EXPECT_EQ(GLCallLog::TakeCalls(), terminated) << "frame " << i;
+    }
 }
 
 // ---- upload, on a render context of its own ----

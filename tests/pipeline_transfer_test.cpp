@@ -2,6 +2,9 @@
 // seen from the host.
 #include "pipeline_support.h"
 
+#include <string>
+#include <utility>
+
 using namespace pipeline_test;
 
 namespace {
@@ -182,13 +185,19 @@ TEST_F(PipelineTest, LayerWiderThan65535IsRefused) {
     EXPECT_TRUE(SamePixels(*next->output(), *next->input(), 16, 8));
 }
 
-// A layer without pixels cannot make a complete render target; whatever the
-// driver says of it, the frame ends cleanly and the next one works.
-TEST_F(PipelineTest, EmptyLayerEndsCleanlyAndTheNextFrameWorks) {
-    auto call = Frame(0, 0, Depth::Bits8);
-    const PF_Err err = host.SmartRender(*call);
-    EXPECT_TRUE(err == PF_Err_NONE || err == PF_Err_OUT_OF_MEMORY) << err;
-    EXPECT_EQ(host.LiveHandles(), 0);
+// A layer without pixels, in either direction or both, makes an image of
+// zero size for the mask's render target, which is never complete: the frame
+// ends with out of memory before anything is written, and the next one works.
+TEST_F(PipelineTest, EmptyLayerEndsWithOutOfMemoryAndTheNextFrameWorks) {
+    for (Depth depth : kDepths)
+        for (auto [width, height] : {std::pair<A_long, A_long>{0, 0}, {0, 8}, {16, 0}}) {
+            SCOPED_TRACE(Name(depth) + " " + std::to_string(width) + "x" + std::to_string(height));
+            auto call = Frame(width, height, depth);
+            EXPECT_EQ(host.SmartRender(*call), PF_Err_OUT_OF_MEMORY);
+            EXPECT_TRUE(AllBytes(*call->output(), kOutputFill));
+            EXPECT_EQ(host.LiveHandles(), 0);
+            EXPECT_EQ(call->Count(HostCall::CheckinLayerPixels), 1);
+        }
     auto next = Frame(16, 8, Depth::Bits8);
     ASSERT_EQ(host.SmartRender(*next), PF_Err_NONE);
     EXPECT_TRUE(SamePixels(*next->output(), *next->input(), 16, 8));

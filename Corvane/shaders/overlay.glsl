@@ -567,8 +567,42 @@ vec3 solveCubic(float a, float b, float c)
     return vec3(2.0 * m, -w - m, w - m) * sqrt(-alpha / 3.0) + offset;
 }
 
+// Distance to a curve whose control point lies within a sliver of its chord.
+// In the chord's own frame the curve is (L t, 2 h t (1 - t)), h being the
+// control point's offset across the chord, taken directly rather than as a
+// difference of large coordinates. The nearest t follows from a few Newton
+// steps started at the pixel's projection on the chord; far out on the hollow
+// side, where the slope could turn, the step is kept short. Any t is a point
+// of the curve, so a step that falls short can only lengthen the distance.
+float sdNearlyStraightBezier(vec2 p0, vec2 p1, vec2 p2, vec2 pos)
+{
+    vec2 chord = p2 - p0;
+    float L = length(chord);
+    vec2 along = chord / L;
+    vec2 across = vec2(-along.y, along.x);
+    float h = dot(p1 - (p0 + p2) * 0.5, across);
+    float qx = dot(pos - p0, along);
+    float qy = dot(pos - p0, across);
+    float t = clamp(qx / L, 0.0, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        float y = 2.0 * h * t * (1.0 - t);
+        float slope = 2.0 * h * (1.0 - 2.0 * t);
+        float g = L * (L * t - qx) + (y - qy) * slope;
+        float dg = max(L * L + slope * slope - 4.0 * h * (y - qy), 0.5 * L * L);
+        t = clamp(t - g / dg, 0.0, 1.0);
+    }
+    return length(vec2(L * t - qx, 2.0 * h * t * (1.0 - t) - qy));
+}
+
 float sdBezier(vec2 p0, vec2 p1, vec2 p2, vec2 pos)
 {
+    // As the control point's offset shrinks, the cubic's coefficients turn
+    // into ratios of rounding noise and Cardano's formula cancels away the
+    // root; below 1/32 of the chord the search in the chord's frame is the
+    // more exact of the two, above it the cubic draws as it always has.
+    vec2 chord = p2 - p0;
+    if (abs(dot(p1 - (p0 + p2) * 0.5, vec2(-chord.y, chord.x))) < dot(chord, chord) / 32.0)
+        return sdNearlyStraightBezier(p0, p1, p2, pos);
     vec2 bend = 2.0 * p1 - p0 - p2;
     if (bend.x == 0.0) p1.x += 1e-4;
     if (bend.y == 0.0) p1.y += 1e-4;

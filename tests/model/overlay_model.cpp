@@ -96,7 +96,12 @@ double softCoverage(double distance, double edge) { return 1 - hermite(edge - 0.
 
 double markerCoverage(V2 p, V2 c, const Uniforms& u)
 {
+    // Every point of a marker lies within its size of the centre (a bar's end
+    // within size / sqrt 2), so farther out than that, the bar's half-width
+    // and the soft edge, the coverage is 0.
     double h = u.markerSize / 2.0;
+    if (length(p - c) > std::max(double(u.markerSize), std::abs(h) * std::sqrt(2.0) + u.markerLineThickness) + 0.5)
+        return 0;
     switch (u.markerType) {
     case 0:
         return softCoverage(length(p - c), u.markerSize);
@@ -166,6 +171,34 @@ double glyphOpacity(double sd, double fontScale, int glyph)
     double pxRange = range * 1.2 + 0.75;
     double o = std::clamp(pxRange * (sd - 0.45) + 0.5, 0.0, 1.0);
     return hermite(0.01, 0.75, o);
+}
+
+V2 glyphTexCoord(int glyph, V2 fraction)
+{
+    // Cells of 83 x 136 texels in rows of six; a glyph box shows its cell
+    // less one texel at the far sides (and half a texel more below the 0),
+    // and less 5 % of that on every side.
+    V2 start{83.0 * (glyph % 6), 136.0 * (glyph / 6)};
+    V2 size{82.0, glyph == 0 ? 134.5 : 135.0};
+    V2 local{0.05 + 0.9 * fraction.x, 0.05 + 0.9 * fraction.y};
+    return {(start.x + size.x * local.x) / 512.0, (start.y + size.y * local.y) / 512.0};
+}
+
+double atlasMedian(const AtlasImage& atlas, V2 texCoord)
+{
+    V2 t{std::clamp(texCoord.x, 0.01, 0.99) * atlas.width - 0.5, std::clamp(texCoord.y, 0.01, 0.99) * atlas.height - 0.5};
+    int x0 = int(std::floor(t.x)), y0 = int(std::floor(t.y));
+    double fx = t.x - x0, fy = t.y - y0;
+    auto texel = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, atlas.width - 1);
+        y = std::clamp(y, 0, atlas.height - 1);
+        return atlas.rgb[(static_cast<size_t>(y) * atlas.width + x) * 3 + c] / 255.0;
+    };
+    double m[3];
+    for (int c = 0; c < 3; ++c)
+        m[c] = (1 - fy) * ((1 - fx) * texel(x0, y0, c) + fx * texel(x0 + 1, y0, c)) +
+               fy * ((1 - fx) * texel(x0, y0 + 1, c) + fx * texel(x0 + 1, y0 + 1, c));
+    return std::max(std::min(m[0], m[1]), std::min(std::max(m[0], m[1]), m[2]));
 }
 
 // ----------------------------------------------------------- connections
@@ -284,12 +317,30 @@ double arrowCoverage(const ArrowHead& h, V2 q, const Uniforms& u)
     return softCoverage(std::min(toBarbs, segmentDistance(q, h.left, h.right)), 1.0);
 }
 
+namespace {
+
+// Distance from q to the triangle of the curve's control points, which holds
+// the whole curve: no point of the curve is nearer.
+double hullDistance(const Curve& c, V2 q)
+{
+    auto cross = [](V2 a, V2 b) { return a.x * b.y - a.y * b.x; };
+    double c1 = cross(c.p1 - c.p0, q - c.p0), c2 = cross(c.p2 - c.p1, q - c.p1), c3 = cross(c.p0 - c.p2, q - c.p2);
+    if ((c1 >= 0 && c2 >= 0 && c3 >= 0) || (c1 <= 0 && c2 <= 0 && c3 <= 0))
+        return 0;
+    return std::min({segmentDistance(q, c.p0, c.p1), segmentDistance(q, c.p1, c.p2), segmentDistance(q, c.p2, c.p0)});
+}
+
+} // namespace
+
 double connectionCoverage(V2 from, V2 to, V2 q, const Uniforms& u)
 {
     if (from.x == to.x && from.y == to.y)
         return 0;
     Curve c = connectionCurve(from, to, u.curvature);
-    double stroke = softCoverage(curveDistance(c, q), u.lineThickness);
+    // The stroke's ramp ends half a pixel beyond the thickness; the hull test
+    // spares the search along curves that cannot reach that far.
+    double reach = u.lineThickness + 0.5;
+    double stroke = hullDistance(c, q) >= reach ? 0 : softCoverage(curveDistance(c, q), u.lineThickness);
     if (u.dashEnabled && stroke > 0 && !inDash(distanceFromEnd(c, q), u.dashLength, u.gapLength))
         stroke = 0;
     double head = u.arrowEnabled ? arrowCoverage(arrowHead(c, u), q, u) : 0;
@@ -346,7 +397,7 @@ std::vector<std::pair<int, int>> connections(int type, const std::vector<V2>& ce
 
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasCells& atlas)
 {
-    Scene s{&frame, u, {}, {}, {}, atlas};
+    Scene s{&frame, u, {}, {}, {}, atlas, nullptr};
     int n = boxLimit(boxes.size());
     std::vector<V2> centres;
     for (int k = 0; k < n; ++k) {
@@ -357,6 +408,13 @@ Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const
     if (u.linesEnabled)
         for (auto [a, b] : connections(u.connectionType, centres))
             s.links.push_back({centres[a], centres[b]});
+    return s;
+}
+
+Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasImage& atlas)
+{
+    Scene s = makeScene(frame, u, boxes, std::nullopt);
+    s.atlasImage = &atlas;
     return s;
 }
 
@@ -379,7 +437,13 @@ Rgba labelColour(const Scene& s, V2 p)
         for (const GlyphBox& g : l.glyphs) {
             if (p.x < g.x0 || p.x >= g.x1 || p.y < g.y0 || p.y >= g.y1)
                 continue;
-            double o = s.atlas ? glyphOpacity((*s.atlas)[g.glyph], s.u.textScale, g.glyph) : 0.0;
+            double sd = 0;
+            if (s.atlasImage)
+                sd = atlasMedian(*s.atlasImage,
+                                 glyphTexCoord(g.glyph, {(p.x - g.x0) / (g.x1 - g.x0), (p.y - g.y0) / (g.y1 - g.y0)}));
+            else if (s.atlas)
+                sd = (*s.atlas)[g.glyph];
+            double o = s.atlasImage || s.atlas ? glyphOpacity(sd, s.u.textScale, g.glyph) : 0.0;
             const Vec4f& c = s.u.textColor;
             acc = {acc.r * (1 - o) + c[0] * o * o, acc.g * (1 - o) + c[1] * o * o,
                    acc.b * (1 - o) + c[2] * o * o, acc.a * (1 - o) + o * o};

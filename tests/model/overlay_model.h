@@ -58,6 +58,18 @@ LabelLayout labelLayout(const Vec4f& box, int width, int height, const Uniforms&
 // Opacity of a glyph pixel whose distance-field median is sd.
 double glyphOpacity(double sd, double fontScale, int glyph);
 
+// A decoded digit atlas: three 8-bit channels a texel, row 0 the image's top.
+struct AtlasImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+// Where a glyph box reads the atlas at a point `fraction` of its way across
+// and down (each 0 to 1): within the glyph's cell, less a margin.
+V2 glyphTexCoord(int glyph, V2 fraction);
+// Median of the three channels at a texture coordinate, filtered bilinearly
+// between texel centres and clamped to the edge, as the atlas texture is.
+double atlasMedian(const AtlasImage& atlas, V2 texCoord);
+
 // ---- connections
 struct Curve {
     V2 p0, p1, p2;
@@ -85,8 +97,10 @@ struct Scene {
     std::vector<LabelLayout> labels;
     std::vector<std::pair<V2, V2>> links;
     AtlasCells atlas;
+    const AtlasImage* atlasImage = nullptr; // when set, labels read it instead of `atlas`
 };
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasCells& atlas);
+Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasImage& atlas);
 double lineCoverage(const Scene& s, V2 p);
 Rgba labelColour(const Scene& s, V2 p);
 // The program's output for pixel (px, py): premultiplied red, green, blue, alpha.
