@@ -66,6 +66,13 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteTexture(keyMaskTexture);
     DeleteFramebuffer(maskFramebuffer);
     DeleteBuffer(boxUniformBuffer);
+    DeleteProgram(keyMaskProgram);
+    DeleteProgram(keyRowsProgram);
+    DeleteProgram(keyColumnsProgram);
+    DeleteTexture(keyRowsTexture);
+    DeleteTexture(inputTexture);
+    DeleteTexture(readbackTexture8);
+    DeleteTexture(readbackTexture16);
 }
 
 } // namespace AESDK_OpenGL

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 using namespace overlay_model;
 using namespace corvane_test;
@@ -38,6 +41,8 @@ struct KeyCase {
     float threshold;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "blur " << c.blur << ", threshold " << c.threshold; }
+
 class KeyMaskTable : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyMaskTable, MatchesModelAwayFromTheCut)
@@ -63,9 +68,21 @@ TEST_P(KeyMaskTable, MatchesModelAwayFromTheCut)
     }
 }
 
+// "Blur0_3Threshold50": the decimal point as an underscore.
+std::string keyCaseName(const testing::TestParamInfo<KeyCase>& info)
+{
+    std::string blur = std::to_string(info.param.blur);
+    blur.erase(blur.find_last_not_of('0') + 1);
+    if (blur.back() == '.')
+        blur.pop_back();
+    std::replace(blur.begin(), blur.end(), '.', '_');
+    return "Blur" + blur + "Threshold" + std::to_string(int(info.param.threshold));
+}
+
 INSTANTIATE_TEST_SUITE_P(BlurAndThreshold, KeyMaskTable,
                          testing::Values(KeyCase{0, 50}, KeyCase{0, 100}, KeyCase{0.3f, 50}, KeyCase{0.3f, 100},
-                                         KeyCase{2, 50}, KeyCase{2, 100}, KeyCase{2, 85}));
+                                         KeyCase{2, 50}, KeyCase{2, 100}, KeyCase{2, 85}),
+                         keyCaseName);
 
 TEST(KeyMask, RedKeyAtThreshold100TakesDistancePoint4NotPoint6)
 {
@@ -145,6 +162,8 @@ struct ModeCase {
     int showMask;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "alpha layer " << c.alphaLayer << ", show mask " << c.showMask; }
+
 class ModeTable : public testing::TestWithParam<ModeCase> {};
 
 // A fill, a half-transparent border and a marker over a half-keyed picture.
@@ -169,7 +188,11 @@ TEST_P(ModeTable, MatchesModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaLayerAndShowMask, ModeTable,
-                         testing::Values(ModeCase{0, 0}, ModeCase{0, 1}, ModeCase{1, 0}, ModeCase{1, 1}));
+                         testing::Values(ModeCase{0, 0}, ModeCase{0, 1}, ModeCase{1, 0}, ModeCase{1, 1}),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.alphaLayer ? "AlphaLayerOn" : "AlphaLayerOff") +
+                                    (info.param.showMask ? "ShowMaskOn" : "ShowMaskOff");
+                         });
 
 TEST(BaseColour, AlphaLayerIgnoresShowMaskAndIsEmptyWithoutGraphics)
 {

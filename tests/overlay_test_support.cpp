@@ -21,15 +21,13 @@ SharedRenderContext& context()
 
 OverlayGpu& shippedOverlay()
 {
-    context();
-    static OverlayGpu gpu(overlaySource());
+    static OverlayGpu gpu(overlaySource(), *context().renderData);
     return gpu;
 }
 
 OverlayGpu& unculledOverlay()
 {
-    context();
-    static OverlayGpu gpu(overlaySourceWithoutCulling());
+    static OverlayGpu gpu(overlaySourceWithoutCulling(), *context().renderData);
     return gpu;
 }
 

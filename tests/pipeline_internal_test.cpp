@@ -240,42 +240,55 @@ TEST_F(InternalTest, SetdownWithoutSetupSucceeds) {
     EXPECT_TRUE(S_render_contexts.empty());
 }
 
-// A frame whose read-back fails leaves no input texture in the render
-// context: only the render data's own output, key-mask and atlas textures.
-// The thread's next frame uses the same render data.
-TEST_F(InternalTest, FailedFramesLeaveNoInputTexture) {
+// The textures the render data holds, each counted once.
+int OwnTextures(const AESDK_OpenGL_EffectRenderData &d) {
+    int n = 0;
+    for (gl::GLuint name : {d.outputTexture, d.keyMaskTexture, d.digitAtlasTexture, d.keyRowsTexture, d.inputTexture,
+                            d.readbackTexture8, d.readbackTexture16})
+        n += name != 0;
+    return n;
+}
+
+// Frames, failed ones too, leave no texture in the render context but the
+// render data's own, which are kept for the next frame of the same size. The
+// thread's next frame uses the same render data.
+TEST_F(InternalTest, FailedFramesLeaveOnlyTheRenderDatasTextures) {
     ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    // Live textures, or -1 when some are not the render data's.
     auto texturesNow = [] {
         SaveRestoreOGLContext guard;
-        S_render_contexts.at(t_thread)->SetPluginContext();
-        return LiveTextures();
+        auto &data = *S_render_contexts.at(t_thread);
+        data.SetPluginContext();
+        const int live = LiveTextures();
+        return live == OwnTextures(data) ? live : -1;
     };
     ASSERT_EQ(Render(), PF_Err_NONE);
     const auto renderData = S_render_contexts.at(t_thread);
-    EXPECT_EQ(texturesNow(), 3);
+    // Output, key mask, atlas, blur rows, input, 8-bit read-back.
+    EXPECT_EQ(texturesNow(), 6);
 
     FailNext(HostCall::NewHandle, 1, 1);
     EXPECT_EQ(Render(), PF_Err_OUT_OF_MEMORY);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 6);
 
     FailNext(HostCall::Iterate, 2, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float read-back
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 6);
 
     FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float upload
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 6);
 
     auto call = Frame(32, 24, Depth::Bits16, 6);
     call->input()->set_format(0x7a7a7a7a);
     EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 6);
 
     auto good = Frame(32, 24, Depth::Bits16, 8);
     ASSERT_EQ(host.SmartRender(*good), PF_Err_NONE);
     EXPECT_EQ(S_render_contexts.at(t_thread), renderData);
     EXPECT_EQ(RowPixels(*good->output(), 9, 32), RowPixels(*good->input(), 9, 32));
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 7); // and the 16-bit read-back
 }
 
 // ---- upload, on a render context of its own ----
@@ -310,9 +323,13 @@ protected:
         EXPECT_EQ(rowLength, 0);
         EXPECT_EQ(bound, 0);
     }
+    // Readies the frame objects for w's size, as a render does, and uploads w.
     gl::GLuint Upload(World &w) {
-        return corvane::UploadTexture(*suites, w.format(), w.def(), w.def(), &call->in_data, pixelSize,
-                                      pixelType, multiplier);
+        AESDK_OpenGL_InitResources(renderData, uint16_t(w.width()), uint16_t(w.height()));
+        gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+        texturesBefore = LiveTextures();
+        return corvane::UploadTexture(renderData, *suites, w.format(), w.def(), w.def(), &call->in_data,
+                                      pixelSize, pixelType, multiplier);
     }
 
     std::unique_ptr<SaveRestoreOGLContext> guard;
@@ -322,6 +339,7 @@ protected:
     size_t pixelSize = 99;
     gl::GLenum pixelType = gl::GL_BYTE;
     float multiplier = -1.0f;
+    int texturesBefore = 0; // before the last upload
 };
 
 TEST_F(UploadTest, SixteenBitWhiteArrivesAsHalfWithTheMultiplier) {
@@ -342,7 +360,6 @@ TEST_F(UploadTest, SixteenBitWhiteArrivesAsHalfWithTheMultiplier) {
         EXPECT_FLOAT_EQ(t, float(32768.0 / 65535.0));
         EXPECT_FLOAT_EQ(t * multiplier, 1.0f);
     }
-    gl::glDeleteTextures(1, &texture);
 }
 
 // Padded 8-bit rows and a float world whose pitch is not its width: each
@@ -367,7 +384,6 @@ TEST_F(UploadTest, TexelsHoldTheHostChannelsInMemoryOrder) {
             EXPECT_FLOAT_EQ(texel[2], p.green / 255.0f);
             EXPECT_FLOAT_EQ(texel[3], p.blue / 255.0f);
         }
-    gl::glDeleteTextures(1, &texture);
 
     World wf(3, 2, Depth::Float32, 40);
     for (A_long y = 0; y < 2; ++y)
@@ -381,16 +397,11 @@ TEST_F(UploadTest, TexelsHoldTheHostChannelsInMemoryOrder) {
     for (A_long y = 0; y < 2; ++y)
         for (A_long x = 0; x < 3; ++x)
             EXPECT_EQ(std::memcmp(&t[size_t(y * 3 + x) * 4], &wf.AtF(x, y), 16), 0) << x << "," << y;
-    gl::glDeleteTextures(1, &texture);
 }
 
-// A format of none of the three depths: 516, the texture made for the upload
-// is gone, and the reported size and type are as before the call.
-TEST_F(UploadTest, UnsupportedFormatLeavesNoTexture) {
-    gl::GLuint before = 0;
-    gl::glGenTextures(1, &before);
-    gl::glBindTexture(gl::GL_TEXTURE_2D, before);
-    gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+// A format of none of the three depths: 516, no texture made, and the
+// reported size and type as before the call.
+TEST_F(UploadTest, UnsupportedFormatMakesNoTexture) {
     World w(4, 4, Depth::Bits8);
     w.set_format(PF_PixelFormat_INVALID);
     try {
@@ -403,12 +414,10 @@ TEST_F(UploadTest, UnsupportedFormatLeavesNoTexture) {
     EXPECT_EQ(pixelSize, 99u);
     EXPECT_EQ(pixelType, gl::GL_BYTE);
     ExpectCleanState();
-    for (gl::GLuint name = 1; name < before + 16; ++name)
-        EXPECT_EQ(gl::glIsTexture(name) == gl::GL_TRUE, name == before) << name;
-    gl::glDeleteTextures(1, &before);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
 }
 
-TEST_F(UploadTest, FailedFloatIterationLeavesNoTexture) {
+TEST_F(UploadTest, FailedFloatIterationMakesNoTexture) {
     World w(4, 4, Depth::Float32);
     FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED);
     try {
@@ -418,7 +427,30 @@ TEST_F(UploadTest, FailedFloatIterationLeavesNoTexture) {
         EXPECT_EQ(err, PF_Err_INTERNAL_STRUCT_DAMAGED);
     }
     ExpectCleanState();
-    EXPECT_EQ(LiveTextures(), 0);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
+}
+
+// Frames of one size fill the render data's input texture and reuse the float
+// staging memory; nothing is made per frame.
+TEST_F(UploadTest, FramesOfOneSizeReuseTheTextureAndStaging) {
+    World first(6, 5, Depth::Float32, 8);
+    const gl::GLuint texture = Upload(first);
+    EXPECT_EQ(texture, renderData.inputTexture);
+    const PF_PixelFloat *staging = renderData.floatStaging.data();
+    ASSERT_NE(staging, nullptr);
+
+    World second(6, 5, Depth::Float32, 8);
+    for (A_long y = 0; y < 5; ++y)
+        for (A_long x = 0; x < 6; ++x) second.AtF(x, y) = {1.0f, 0.125f * x, 0.25f * y, 0.5f};
+    EXPECT_EQ(Upload(second), texture);
+    EXPECT_EQ(renderData.floatStaging.data(), staging);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
+    const std::vector<float> t = Texels(texture, 6, 5);
+    EXPECT_EQ(std::memcmp(&t[size_t(4 * 6 + 5) * 4], &second.AtF(5, 4), 16), 0);
+
+    World eightBit(6, 5, Depth::Bits8);
+    EXPECT_EQ(Upload(eightBit), texture);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
 }
 
 // The copy callbacks never reach beyond the buffer of the refcon's world, as a
