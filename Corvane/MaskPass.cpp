@@ -38,11 +38,10 @@ void SetKeyUniforms(GLuint program, int width, int height, const PF_Pixel &keyCo
         glUniform1fv(Location(program, "blurWeights"), GLsizei(weights.size()), weights.data());
 }
 
-// One full-frame draw of program into target, reading source on unit 0.
+// One full-frame draw of the current program into target, reading source on unit 0.
 void KeyingDraw(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, GLuint target, GLuint program,
                 const char *sampler, GLuint source) {
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, target);
-    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glUniform1i(Location(program, sampler), 0);
@@ -78,21 +77,27 @@ void MaskPass(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int he
     glDisable(GL_BLEND); // every pixel is written whole
     glViewport(0, 0, width, height);
     glBindVertexArray(rd.quadVertexArray);
-    if (weights.empty()) {
-        const GLuint program = KeyingProgram(rd.keyMaskProgram, key_mask_shader_data, key_mask_shader_data_len);
+    auto draw = [&](GLuint program, GLuint target, const char *sampler, GLuint source) {
         glUseProgram(program);
         SetKeyUniforms(program, width, height, keyColor, threshold, multiplier16bit, weights);
-        KeyingDraw(rd, rd.keyMaskTexture, program, "videoTexture", inputTexture);
+        KeyingDraw(rd, target, program, sampler, source);
+    };
+    if (weights.empty()) {
+        draw(KeyingProgram(rd.keyMaskProgram, key_mask_shader_data, key_mask_shader_data_len), rd.keyMaskTexture,
+             "videoTexture", inputTexture);
     } else {
+        const GLuint distance =
+            KeyingProgram(rd.keyDistanceProgram, key_distance_shader_data, key_distance_shader_data_len);
         const GLuint rows = KeyingProgram(rd.keyRowsProgram, key_rows_shader_data, key_rows_shader_data_len);
         const GLuint columns =
             KeyingProgram(rd.keyColumnsProgram, key_columns_shader_data, key_columns_shader_data_len);
+        draw(distance, rd.keyDistanceTexture, "videoTexture", inputTexture);
         glUseProgram(rows);
-        SetKeyUniforms(rows, width, height, keyColor, threshold, multiplier16bit, weights);
-        KeyingDraw(rd, rd.keyRowsTexture, rows, "videoTexture", inputTexture);
+        glUniform2i(Location(rows, "blurDirection"), 1, 0);
+        draw(rows, rd.keyRowsTexture, "keyDistanceTexture", rd.keyDistanceTexture);
         glUseProgram(columns);
-        SetKeyUniforms(columns, width, height, keyColor, threshold, multiplier16bit, weights);
-        KeyingDraw(rd, rd.keyMaskTexture, columns, "keyRowsTexture", rd.keyRowsTexture);
+        glUniform2i(Location(columns, "blurDirection"), 0, 1);
+        draw(columns, rd.keyMaskTexture, "keyDistanceTexture", rd.keyRowsTexture);
     }
     glBindVertexArray(0);
     glUseProgram(0);

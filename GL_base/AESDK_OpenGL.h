@@ -77,11 +77,13 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint quadVertexBuffer = 0;
     gl::GLuint boxUniformBuffer = 0;
 
-    // Mask pass: the keying programs, built on first use, and the blurred key
-    // distance summed along rows (R32F, frame size).
+    // Mask pass: the keying programs, built on first use, and with blur the
+    // key distances and their sums along rows (R32F, frame size).
     gl::GLuint keyMaskProgram = 0;
+    gl::GLuint keyDistanceProgram = 0;
     gl::GLuint keyRowsProgram = 0;
     gl::GLuint keyColumnsProgram = 0;
+    gl::GLuint keyDistanceTexture = 0;
     gl::GLuint keyRowsTexture = 0;
 
     // Transfers, kept across frames of one size: the input texture (RGBA32F),

@@ -67,8 +67,10 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteFramebuffer(maskFramebuffer);
     DeleteBuffer(boxUniformBuffer);
     DeleteProgram(keyMaskProgram);
+    DeleteProgram(keyDistanceProgram);
     DeleteProgram(keyRowsProgram);
     DeleteProgram(keyColumnsProgram);
+    DeleteTexture(keyDistanceTexture);
     DeleteTexture(keyRowsTexture);
     DeleteTexture(inputTexture);
     DeleteTexture(readbackTexture8);

@@ -91,6 +91,7 @@ void DeleteFrameSizeObjects(AESDK_OpenGL_EffectRenderData &data)
         glDeleteVertexArrays(1, &data.quadVertexArray);
         data.quadVertexArray = 0;
     }
+    DeleteTexture(data.keyDistanceTexture);
     DeleteTexture(data.keyRowsTexture);
     DeleteTexture(data.inputTexture);
     DeleteTexture(data.readbackTexture8);
@@ -155,6 +156,8 @@ void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &data, uint16_t wi
     // Kept from frame to frame, unlike a texture made by each upload.
     if (data.inputTexture == 0)
         data.inputTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, data.frameWidth, data.frameHeight);
+    if (data.keyDistanceTexture == 0)
+        data.keyDistanceTexture = MakeFrameTexture(GL_R32F, GL_RED, GL_FLOAT, data.frameWidth, data.frameHeight);
     if (data.keyRowsTexture == 0)
         data.keyRowsTexture = MakeFrameTexture(GL_R32F, GL_RED, GL_FLOAT, data.frameWidth, data.frameHeight);
 

@@ -243,8 +243,8 @@ TEST_F(InternalTest, SetdownWithoutSetupSucceeds) {
 // The textures the render data holds, each counted once.
 int OwnTextures(const AESDK_OpenGL_EffectRenderData &d) {
     int n = 0;
-    for (gl::GLuint name : {d.outputTexture, d.keyMaskTexture, d.digitAtlasTexture, d.keyRowsTexture, d.inputTexture,
-                            d.readbackTexture8, d.readbackTexture16})
+    for (gl::GLuint name : {d.outputTexture, d.keyMaskTexture, d.digitAtlasTexture, d.keyDistanceTexture, d.keyRowsTexture,
+                            d.inputTexture, d.readbackTexture8, d.readbackTexture16})
         n += name != 0;
     return n;
 }
@@ -264,31 +264,31 @@ TEST_F(InternalTest, FailedFramesLeaveOnlyTheRenderDatasTextures) {
     };
     ASSERT_EQ(Render(), PF_Err_NONE);
     const auto renderData = S_render_contexts.at(t_thread);
-    // Output, key mask, atlas, blur rows, input, 8-bit read-back.
-    EXPECT_EQ(texturesNow(), 6);
+    // Output, key mask, atlas, key distances, blur rows, input, 8-bit read-back.
+    EXPECT_EQ(texturesNow(), 7);
 
     FailNext(HostCall::NewHandle, 1, 1);
     EXPECT_EQ(Render(), PF_Err_OUT_OF_MEMORY);
-    EXPECT_EQ(texturesNow(), 6);
+    EXPECT_EQ(texturesNow(), 7);
 
     FailNext(HostCall::Iterate, 2, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float read-back
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 6);
+    EXPECT_EQ(texturesNow(), 7);
 
     FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float upload
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 6);
+    EXPECT_EQ(texturesNow(), 7);
 
     auto call = Frame(32, 24, Depth::Bits16, 6);
     call->input()->set_format(0x7a7a7a7a);
     EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(texturesNow(), 6);
+    EXPECT_EQ(texturesNow(), 7);
 
     auto good = Frame(32, 24, Depth::Bits16, 8);
     ASSERT_EQ(host.SmartRender(*good), PF_Err_NONE);
     EXPECT_EQ(S_render_contexts.at(t_thread), renderData);
     EXPECT_EQ(RowPixels(*good->output(), 9, 32), RowPixels(*good->input(), 9, 32));
-    EXPECT_EQ(texturesNow(), 7); // and the 16-bit read-back
+    EXPECT_EQ(texturesNow(), 8); // and the 16-bit read-back
 }
 
 // ---- upload, on a render context of its own ----

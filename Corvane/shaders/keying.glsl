@@ -8,8 +8,8 @@ uniform vec4 keyColor;
 uniform float threshold;
 
 // The blur's reach k (Blur Strength rounded up) and its normalised 1-D
-// Gaussian weights by distance 0 to k. The frame's 2-D weight is the product
-// of two of them, so rows and then columns give the whole window.
+// Gaussian weights by distance 0 to k. The window's 2-D weight is the product
+// of two of them.
 const int MAX_BLUR_REACH = 20;
 uniform int blurReach;
 uniform float blurWeights[MAX_BLUR_REACH + 1];
