@@ -17,12 +17,14 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_labels_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_cull_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/mask_pass_test.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/MaskPass.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp
   $<TARGET_OBJECTS:corvane_shaders>)
 target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane
   ${PROJECT_SOURCE_DIR}/Corvane/shaders)
 target_compile_definitions(overlay_tests PRIVATE
-  CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
+  CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders"
+  CORVANE_TEST_SHADER_DIR="${CMAKE_CURRENT_SOURCE_DIR}/shaders")
 target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)
 gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)

@@ -19,6 +19,8 @@ SharedRenderContext& context()
 
 } // namespace
 
+AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& sharedRenderData() { return *context().renderData; }
+
 OverlayGpu& shippedOverlay()
 {
     static OverlayGpu gpu(overlaySource(), *context().renderData);
