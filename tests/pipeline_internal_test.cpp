@@ -472,3 +472,183 @@ TEST(FloatCopy, CallbacksStayWithinTheRefconWorld) {
     EXPECT_EQ(corvane::CopyPixelFloatOut(&refcon, 2, 0, nullptr, &untouched), PF_Err_NONE);
     EXPECT_EQ(untouched.red, 5);
 }
+
+// ---- the mask pass inside the effect's own frame ----
+
+namespace {
+
+constexpr PF_Pixel kMaskKey{255, 12, 200, 34}; // alpha, red, green, blue
+constexpr float kMaskThreshold = 37.5f;
+constexpr A_long kMaskWidth = 40, kMaskHeight = 32;
+
+// Inside the rectangle (8, 6)-(27, 21) the picture is the key colour at the
+// world's depth, elsewhere reds of varied shade far from it.
+bool InKeyedRect(A_long x, A_long y) { return x >= 8 && x < 28 && y >= 6 && y < 22; }
+
+void PaintKeyedRect(World &w) {
+    for (A_long y = 0; y < w.height(); ++y)
+        for (A_long x = 0; x < w.width(); ++x) {
+            const PF_Pixel c = InKeyedRect(x, y) ? kMaskKey
+                                                 : PF_Pixel{255, A_u_char(180 + x), A_u_char(3 * y), A_u_char(x + y)};
+            if (w.depth() == Depth::Bits8) {
+                w.At8(x, y) = c;
+            } else {
+                auto s = [](A_u_char v) { return A_u_short(std::lround(v * 32768.0 / 255.0)); };
+                w.At16(x, y) = {32768, s(c.red), s(c.green), s(c.blue)};
+            }
+        }
+}
+
+class MaskPassFrameTest : public InternalTest {
+protected:
+    void SetUp() override {
+        InternalTest::SetUp();
+        ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+        instance->SetColor(PARAM_KEY_COLOR, kMaskKey);
+        instance->SetFloat(PARAM_THRESHOLD, kMaskThreshold);
+    }
+
+    // Renders a frame whose picture keys inside the rectangle; the call stays
+    // for its output.
+    std::unique_ptr<RenderCall> RenderKeyed(Depth depth, bool showMask, bool alphaLayer) {
+        instance->SetCheckbox(PARAM_SHOW_MASK, showMask);
+        instance->SetCheckbox(PARAM_ALPHA_LAYER, alphaLayer);
+        auto call = Frame(kMaskWidth, kMaskHeight, depth, 3);
+        PaintKeyedRect(*call->input());
+        EXPECT_EQ(host.SmartRender(*call), PF_Err_NONE);
+        return call;
+    }
+
+    // Runs job with this thread's render data current.
+    void WithRenderData(const std::function<void(AESDK_OpenGL_EffectRenderData &)> &job) {
+        SaveRestoreOGLContext guard;
+        auto &data = *S_render_contexts.at(t_thread);
+        data.SetPluginContext();
+        job(data);
+    }
+
+    // The red channel of the key mask the last frame wrote.
+    std::vector<float> LastKeyMask() {
+        std::vector<float> red;
+        WithRenderData([&](AESDK_OpenGL_EffectRenderData &data) {
+            std::vector<float> texels(size_t(kMaskWidth) * kMaskHeight * 4);
+            gl::glBindTexture(gl::GL_TEXTURE_2D, data.keyMaskTexture);
+            gl::glGetTexImage(gl::GL_TEXTURE_2D, 0, gl::GL_RGBA, gl::GL_FLOAT, texels.data());
+            gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+            for (size_t i = 0; i < texels.size(); i += 4) red.push_back(texels[i]);
+        });
+        return red;
+    }
+};
+
+std::vector<float> UniformFloats(gl::GLuint program, const char *name, int count) {
+    std::vector<float> v(size_t(count), -99.0f);
+    gl::glGetUniformfv(program, gl::glGetUniformLocation(program, name), v.data());
+    return v;
+}
+
+std::vector<int> UniformInts(gl::GLuint program, const char *name, int count) {
+    std::vector<int> v(size_t(count), -99);
+    gl::glGetUniformiv(program, gl::glGetUniformLocation(program, name), v.data());
+    return v;
+}
+
+// Blur weights read back element by element.
+std::vector<float> UniformWeights(gl::GLuint program, int count) {
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "blurWeights[" + std::to_string(i) + "]";
+        v.push_back(UniformFloats(program, name.c_str(), 1)[0]);
+    }
+    return v;
+}
+
+} // namespace
+
+// Distinct values reach the keying programs' uniforms: the key colour (the
+// effect's 8-bit colour over 255), Threshold, the 16-bit multiplier, and for
+// Blur Strength 2.5 a reach of 3 with the normalised Gaussian weights, rows
+// then columns.
+TEST_F(MaskPassFrameTest, KeyingProgramsGetTheFramesValues) {
+    const std::vector<float> key{12 / 255.0f, 200 / 255.0f, 34 / 255.0f, 1.0f};
+    const float multiplier16 = 65535.0f / 32768.0f;
+
+    instance->SetFloat(PARAM_BLUR_STRENGTH, 0.0);
+    RenderKeyed(Depth::Bits16, false, false);
+    WithRenderData([&](AESDK_OpenGL_EffectRenderData &d) {
+        ASSERT_NE(d.keyMaskProgram, 0u);
+        EXPECT_EQ(UniformFloats(d.keyMaskProgram, "keyColor", 4), key);
+        EXPECT_EQ(UniformFloats(d.keyMaskProgram, "threshold", 1)[0], kMaskThreshold);
+        EXPECT_EQ(UniformFloats(d.keyMaskProgram, "multiplier16bit", 1)[0], multiplier16);
+        EXPECT_EQ(d.keyRowsProgram, 0u); // no blur, no blur programs
+    });
+
+    instance->SetFloat(PARAM_BLUR_STRENGTH, 2.5);
+    RenderKeyed(Depth::Bits16, false, false);
+    std::vector<float> weights;
+    double sum = 0;
+    for (int i = 0; i <= 3; ++i) {
+        weights.push_back(float(std::exp(-i * i / (2 * 2.5 * 2.5))));
+        sum += (i == 0 ? 1 : 2) * double(weights.back());
+    }
+    for (float &w : weights) w = float(w / sum);
+    WithRenderData([&](AESDK_OpenGL_EffectRenderData &d) {
+        EXPECT_EQ(UniformFloats(d.keyDistanceProgram, "keyColor", 4), key);
+        EXPECT_EQ(UniformFloats(d.keyDistanceProgram, "multiplier16bit", 1)[0], multiplier16);
+        for (gl::GLuint blur : {d.keyRowsProgram, d.keyColumnsProgram}) {
+            EXPECT_EQ(UniformInts(blur, "blurReach", 1)[0], 3);
+            const std::vector<float> got = UniformWeights(blur, 4);
+            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], weights[i], 1e-7) << i;
+        }
+        EXPECT_EQ(UniformInts(d.keyRowsProgram, "blurDirection", 2), (std::vector<int>{1, 0}));
+        EXPECT_EQ(UniformInts(d.keyColumnsProgram, "blurDirection", 2), (std::vector<int>{0, 1}));
+        EXPECT_EQ(UniformFloats(d.keyColumnsProgram, "threshold", 1)[0], kMaskThreshold);
+    });
+}
+
+// The mask pass writes the key mask whatever Show Mask and Alpha Layer say:
+// without blur exactly the keyed rectangle, with blur the same mask for all
+// four settings.
+TEST_F(MaskPassFrameTest, KeyMaskIgnoresShowMaskAndAlphaLayer) {
+    for (double blur : {0.0, 2.5}) {
+        instance->SetFloat(PARAM_BLUR_STRENGTH, blur);
+        std::vector<float> first;
+        for (bool showMask : {false, true})
+            for (bool alphaLayer : {false, true}) {
+                RenderKeyed(Depth::Bits16, showMask, alphaLayer);
+                const std::vector<float> mask = LastKeyMask();
+                SCOPED_TRACE(::testing::Message() << "blur " << blur << " show mask " << showMask << " alpha layer "
+                                                  << alphaLayer);
+                if (first.empty()) first = mask;
+                EXPECT_EQ(mask, first);
+                if (blur == 0) {
+                    for (A_long y = 0; y < kMaskHeight; ++y)
+                        for (A_long x = 0; x < kMaskWidth; ++x)
+                            ASSERT_EQ(mask[size_t(y * kMaskWidth + x)], InKeyedRect(x, y) ? 1.0f : 0.0f)
+                                << x << "," << y;
+                }
+            }
+        EXPECT_GT(std::count(first.begin(), first.end(), 1.0f), 100) << "blur " << blur;
+    }
+}
+
+// Show Mask in the overlay pass shows the mask pass's key mask, pixel for
+// pixel, also with blur: white where it is 1, black elsewhere.
+TEST_F(MaskPassFrameTest, ShowMaskShowsTheDetectedMask) {
+    for (int p : {PARAM_BOX_ENABLED, PARAM_TEXT_ENABLED, PARAM_MARKERS_ENABLED, PARAM_LINES_ENABLED})
+        instance->SetCheckbox(p, false);
+    instance->SetFloat(PARAM_BLUR_STRENGTH, 5.0);
+    const auto call = RenderKeyed(Depth::Bits8, true, false);
+    const std::vector<float> mask = LastKeyMask();
+    int white = 0;
+    for (A_long y = 0; y < kMaskHeight; ++y)
+        for (A_long x = 0; x < kMaskWidth; ++x) {
+            const PF_Pixel8 p = call->output()->At8(x, y);
+            const A_u_char v = mask[size_t(y * kMaskWidth + x)] == 1.0f ? 255 : 0;
+            ASSERT_EQ((std::array<int, 4>{p.alpha, p.red, p.green, p.blue}), (std::array<int, 4>{255, v, v, v}))
+                << x << "," << y;
+            white += v == 255;
+        }
+    EXPECT_GT(white, 50);
+    EXPECT_LT(white, kMaskWidth * kMaskHeight - 50);
+}
