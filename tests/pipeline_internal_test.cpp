@@ -453,6 +453,81 @@ TEST_F(UploadTest, FramesOfOneSizeReuseTheTextureAndStaging) {
     EXPECT_EQ(LiveTextures(), texturesBefore);
 }
 
+// ---- read-back of 8- and 16-bit frames from their integer targets ----
+
+// The swizzle pass of channel values into the float target read back as
+// pixelType, and into the depth's integer target read back the same way: the
+// same bytes. Every value sits in red, green and blue of an opaque pixel.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> SwizzleBothWays(AESDK_OpenGL_EffectRenderData &rd,
+                                                                      const std::vector<float> &values,
+                                                                      gl::GLenum pixelType, float multiplier) {
+    const int width = 256;
+    const int height = int((values.size() + width - 1) / width);
+    std::vector<float> texels(size_t(width) * height * 4, 0.0f);
+    for (size_t i = 0; i < values.size(); ++i) {
+        // Green and blue take the values in other orders, so each channel meets its neighbours.
+        texels[i * 4 + 0] = values[i];
+        texels[i * 4 + 1] = values[values.size() - 1 - i];
+        texels[i * 4 + 2] = values[(i * 7) % values.size()];
+        texels[i * 4 + 3] = 1.0f;
+    }
+    AESDK_OpenGL_InitResources(rd, uint16_t(width), uint16_t(height));
+    gl::glBindTexture(gl::GL_TEXTURE_2D, rd.outputTexture);
+    gl::glTexSubImage2D(gl::GL_TEXTURE_2D, 0, 0, 0, width, height, gl::GL_RGBA, gl::GL_FLOAT, texels.data());
+    gl::glViewport(0, 0, width, height);
+    const size_t bytes = size_t(width) * height * (pixelType == gl::GL_UNSIGNED_BYTE ? 4 : 8);
+    std::vector<uint8_t> viaFloat(bytes), viaInteger(bytes);
+    const corvane::RenderDataPtr unowned(corvane::RenderDataPtr(), &rd);
+    for (auto [target, out] : {std::pair{rd.inputTexture, &viaFloat},
+                               std::pair{corvane::SwizzleTarget(rd, pixelType), &viaInteger}}) {
+        AESDK_OpenGL_MakeReadyToRender(rd, target);
+        corvane::SwizzleGL(unowned, width, height, rd.outputTexture, multiplier);
+        gl::glReadBuffer(gl::GL_COLOR_ATTACHMENT0);
+        gl::glReadPixels(0, 0, width, height, gl::GL_RGBA, pixelType, out->data());
+    }
+    gl::glBindFramebuffer(gl::GL_FRAMEBUFFER, 0);
+    return {viaFloat, viaInteger};
+}
+
+// Every 8-bit code, every half-way point between two and the floats just
+// beside it, and values outside 0 to 1.
+TEST_F(UploadTest, EightBitTargetGivesTheFloatTargetsBytes) {
+    std::vector<float> values{-0.25f, 1.25f};
+    for (int k = 0; k <= 255; ++k) {
+        values.push_back(float(k) / 255.0f);
+        if (k == 255) break;
+        const float half = (float(k) + 0.5f) / 255.0f;
+        for (float v : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)}) values.push_back(v);
+    }
+    const auto [viaFloat, viaInteger] = SwizzleBothWays(renderData, values, gl::GL_UNSIGNED_BYTE, 1.0f);
+    EXPECT_EQ(viaInteger, viaFloat);
+    EXPECT_EQ(viaInteger[0], 255); // alpha of an opaque pixel
+    EXPECT_EQ(viaInteger[4 * 6 + 1], 1);   // red of value 1/255
+}
+
+// A 16-bit ramp through the multiplier, 0 to 65535 (32768 is host white), with
+// the half-way points.
+TEST_F(UploadTest, SixteenBitTargetGivesTheFloatTargetsBytes) {
+    const float multiplier = 65535.0f / 32768.0f;
+    std::vector<float> values;
+    for (int u = 0; u <= 65535; ++u) {
+        values.push_back(float(u) / 65535.0f * multiplier);
+        if (u < 65535) values.push_back((float(u) + 0.5f) / 65535.0f * multiplier);
+    }
+    const auto [viaFloat, viaInteger] = SwizzleBothWays(renderData, values, gl::GL_UNSIGNED_SHORT, multiplier);
+    EXPECT_EQ(viaInteger, viaFloat);
+    auto red = [&viaInteger = viaInteger](size_t i) {
+        uint16_t v = 0;
+        std::memcpy(&v, &viaInteger[i * 8 + 2], 2);
+        return v;
+    };
+    uint16_t alpha = 0;
+    std::memcpy(&alpha, &viaInteger[0], 2);
+    EXPECT_EQ(alpha, 32768); // 1.0 over the multiplier
+    EXPECT_EQ(red(2 * 32768), 32768);
+    EXPECT_EQ(red(2 * 65535), 65535);
+}
+
 // The copy callbacks never reach beyond the buffer of the refcon's world, as a
 // host iterating over a larger output world would ask them to.
 TEST(FloatCopy, CallbacksStayWithinTheRefconWorld) {
