@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace gl;
 
@@ -71,34 +72,51 @@ std::vector<float> BlurWeights(float blurStrength) {
     return weights;
 }
 
+std::vector<float> BlurMatrices(const std::vector<float> &weights) {
+    const int reach = int(weights.size()) - 1;
+    std::vector<float> matrices;
+    for (int j = -AESDK_OpenGL::kKeyPackMargin; j <= AESDK_OpenGL::kKeyPackMargin; ++j)
+        for (int s = 0; s < 4; ++s)     // column: pixel 4j + s of the fetched texel
+            for (int c = 0; c < 4; ++c) { // row: output pixel c
+                const int offset = std::abs(4 * j + s - c);
+                matrices.push_back(offset <= reach ? weights[size_t(offset)] : 0.0f);
+            }
+    return matrices;
+}
+
 void MaskPass(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height, GLuint inputTexture,
               const PF_Pixel &keyColor, float threshold, float blurStrength, float multiplier16bit) {
     const std::vector<float> weights = BlurWeights(blurStrength);
     glDisable(GL_BLEND); // every pixel is written whole
-    glViewport(0, 0, width, height);
     glBindVertexArray(rd.quadVertexArray);
-    auto draw = [&](GLuint program, GLuint target, const char *sampler, GLuint source) {
+    // The quad covers whatever viewport a target of its own size is given.
+    auto draw = [&](GLuint program, GLuint target, int targetWidth, const char *sampler, GLuint source) {
         glUseProgram(program);
         SetKeyUniforms(program, width, height, keyColor, threshold, multiplier16bit, weights);
+        glViewport(0, 0, targetWidth, height);
         KeyingDraw(rd, target, program, sampler, source);
     };
     if (weights.empty()) {
         draw(KeyingProgram(rd.keyMaskProgram, key_mask_shader_data, key_mask_shader_data_len), rd.keyMaskTexture,
-             "videoTexture", inputTexture);
+             width, "videoTexture", inputTexture);
     } else {
         const GLuint distance =
             KeyingProgram(rd.keyDistanceProgram, key_distance_shader_data, key_distance_shader_data_len);
         const GLuint rows = KeyingProgram(rd.keyRowsProgram, key_rows_shader_data, key_rows_shader_data_len);
         const GLuint columns =
             KeyingProgram(rd.keyColumnsProgram, key_columns_shader_data, key_columns_shader_data_len);
-        draw(distance, rd.keyDistanceTexture, "videoTexture", inputTexture);
+        const GLuint cut = KeyingProgram(rd.keyCutProgram, key_cut_shader_data, key_cut_shader_data_len);
+        const int packed = (width + 3) / 4;
+        draw(distance, rd.keyDistanceTexture, packed + 2 * AESDK_OpenGL::kKeyPackMargin, "videoTexture",
+             inputTexture);
         glUseProgram(rows);
-        glUniform2i(Location(rows, "blurDirection"), 1, 0);
-        draw(rows, rd.keyRowsTexture, "keyDistanceTexture", rd.keyDistanceTexture);
-        glUseProgram(columns);
-        glUniform2i(Location(columns, "blurDirection"), 0, 1);
-        draw(columns, rd.keyMaskTexture, "keyDistanceTexture", rd.keyRowsTexture);
+        const std::vector<float> matrices = BlurMatrices(weights);
+        glUniformMatrix4fv(Location(rows, "blurMatrices"), GLsizei(matrices.size() / 16), GL_FALSE, matrices.data());
+        draw(rows, rd.keyRowsTexture, packed, "keyDistanceTexture", rd.keyDistanceTexture);
+        draw(columns, rd.keyColumnsTexture, packed, "keyRowsTexture", rd.keyRowsTexture);
+        draw(cut, rd.keyMaskTexture, width, "keyColumnsTexture", rd.keyColumnsTexture);
     }
+    glViewport(0, 0, width, height);
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -1,7 +1,8 @@
 // The mask pass: the frame's key mask drawn into the render data's
 // keyMaskTexture by the keying programs alone. Without blur one program keys
-// each pixel's own sample; with blur the Gaussian runs as two 1-D passes, the
-// key distances summed along rows into keyRowsTexture and then along columns.
+// each pixel's own sample. With blur the Gaussian runs as two 1-D sums over
+// key distances kept four pixels of a row a texel: the distances, their sums
+// along rows, then along columns, then the cut into the mask.
 #pragma once
 
 #include "AE_Host.h"
@@ -22,6 +23,11 @@ int BlurReach(float blurStrength);
 // The 1-D Gaussian weights of offsets 0 to BlurReach, normalised so that the
 // whole row (both sides) sums to 1; empty without blur.
 std::vector<float> BlurWeights(float blurStrength);
+
+// The rows pass's weights, one column-major 4 x 4 matrix for each texel offset
+// j from -kKeyPackMargin to kKeyPackMargin: element (row c, column s) weighs
+// pixel 4j + s of the fetched texel for pixel c of the texel being written.
+std::vector<float> BlurMatrices(const std::vector<float> &weights);
 
 // Draws the key mask (m, m, m, 1) of inputTexture into keyMaskTexture; the
 // frame objects are ready for width x height. Blending ends up off, program 0,

@@ -58,6 +58,10 @@ struct AESDK_OpenGL_EffectCommonData {
     AESDK_OPENGL_PLATFORM_MEMBERS
 };
 
+// Texels the blur's packed key distances reach beyond each side of the frame:
+// four pixels a texel, enough for the widest blur window (20 pixels a side).
+constexpr int kKeyPackMargin = 5;
+
 // A render thread's context plus the OpenGL objects it draws with. Name 0 means
 // "not made".
 struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
@@ -77,14 +81,17 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint quadVertexBuffer = 0;
     gl::GLuint boxUniformBuffer = 0;
 
-    // Mask pass: the keying programs, built on first use, and with blur the
-    // key distances and their sums along rows (R32F, frame size).
+    // Mask pass: the keying programs, built on first use, and the blur's
+    // key distances, row sums and column sums, four pixels of a row a texel
+    // (RGBA32F; the distances reach kKeyPackMargin texels beyond each side).
     gl::GLuint keyMaskProgram = 0;
     gl::GLuint keyDistanceProgram = 0;
     gl::GLuint keyRowsProgram = 0;
     gl::GLuint keyColumnsProgram = 0;
+    gl::GLuint keyCutProgram = 0;
     gl::GLuint keyDistanceTexture = 0;
     gl::GLuint keyRowsTexture = 0;
+    gl::GLuint keyColumnsTexture = 0;
 
     // Transfers, kept across frames of one size: the input texture (RGBA32F),
     // the swizzle targets that 8- and 16-bit frames are read back from

@@ -70,8 +70,10 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteProgram(keyDistanceProgram);
     DeleteProgram(keyRowsProgram);
     DeleteProgram(keyColumnsProgram);
+    DeleteProgram(keyCutProgram);
     DeleteTexture(keyDistanceTexture);
     DeleteTexture(keyRowsTexture);
+    DeleteTexture(keyColumnsTexture);
     DeleteTexture(inputTexture);
     DeleteTexture(readbackTexture8);
     DeleteTexture(readbackTexture16);

@@ -93,6 +93,7 @@ void DeleteFrameSizeObjects(AESDK_OpenGL_EffectRenderData &data)
     }
     DeleteTexture(data.keyDistanceTexture);
     DeleteTexture(data.keyRowsTexture);
+    DeleteTexture(data.keyColumnsTexture);
     DeleteTexture(data.inputTexture);
     DeleteTexture(data.readbackTexture8);
     DeleteTexture(data.readbackTexture16);
@@ -156,10 +157,16 @@ void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &data, uint16_t wi
     // Kept from frame to frame, unlike a texture made by each upload.
     if (data.inputTexture == 0)
         data.inputTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, data.frameWidth, data.frameHeight);
+    // Four pixels of a row a texel.
+    const auto packedWidth = static_cast<uint16_t>((data.frameWidth + 3) / 4);
     if (data.keyDistanceTexture == 0)
-        data.keyDistanceTexture = MakeFrameTexture(GL_R32F, GL_RED, GL_FLOAT, data.frameWidth, data.frameHeight);
+        data.keyDistanceTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT,
+                                                   static_cast<uint16_t>(packedWidth + 2 * kKeyPackMargin),
+                                                   data.frameHeight);
     if (data.keyRowsTexture == 0)
-        data.keyRowsTexture = MakeFrameTexture(GL_R32F, GL_RED, GL_FLOAT, data.frameWidth, data.frameHeight);
+        data.keyRowsTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, packedWidth, data.frameHeight);
+    if (data.keyColumnsTexture == 0)
+        data.keyColumnsTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, packedWidth, data.frameHeight);
 
     // Binding point 0 is state of each context, so it is set on every call.
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, data.boxUniformBuffer);

@@ -214,10 +214,12 @@ TEST_F(FrameResources, KeptFrameTexturesFollowTheFrameSize)
     const std::array<GLint, 2> size{64, 48};
     EXPECT_EQ(TextureSize(data->inputTexture), size);
     EXPECT_EQ(InternalFormat(data->inputTexture), static_cast<GLint>(GL_RGBA32F));
-    for (GLuint texture : {data->keyDistanceTexture, data->keyRowsTexture}) {
-        EXPECT_EQ(TextureSize(texture), size);
-        EXPECT_EQ(InternalFormat(texture), static_cast<GLint>(GL_R32F));
-    }
+    // Four pixels a texel; the key distances reach beyond both sides.
+    EXPECT_EQ(TextureSize(data->keyDistanceTexture), (std::array<GLint, 2>{16 + 2 * kKeyPackMargin, 48}));
+    for (GLuint texture : {data->keyRowsTexture, data->keyColumnsTexture})
+        EXPECT_EQ(TextureSize(texture), (std::array<GLint, 2>{16, 48}));
+    for (GLuint texture : {data->keyDistanceTexture, data->keyRowsTexture, data->keyColumnsTexture})
+        EXPECT_EQ(InternalFormat(texture), static_cast<GLint>(GL_RGBA32F));
     EXPECT_EQ(data->readbackTexture8, 0u);
     EXPECT_EQ(data->readbackTexture16, 0u);
     const GLuint target8 = AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE);
@@ -231,11 +233,11 @@ TEST_F(FrameResources, KeptFrameTexturesFollowTheFrameSize)
     data->floatStaging.resize(64 * 48);
 
     const std::array<GLuint, 6> kept{data->inputTexture, data->keyDistanceTexture, data->keyRowsTexture,
-                                     target8, target16, 0};
+                                     target8, target16, data->keyColumnsTexture};
     AESDK_OpenGL_InitResources(*data, 64, 48);
     EXPECT_EQ(AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE), target8);
     EXPECT_EQ((std::array<GLuint, 6>{data->inputTexture, data->keyDistanceTexture, data->keyRowsTexture,
-                                     data->readbackTexture8, data->readbackTexture16, 0}),
+                                     data->readbackTexture8, data->readbackTexture16, data->keyColumnsTexture}),
               kept);
     EXPECT_EQ(data->floatStaging.size(), 64u * 48u);
 
@@ -246,9 +248,9 @@ TEST_F(FrameResources, KeptFrameTexturesFollowTheFrameSize)
     // The read-back targets are gone (a name may come back as one of the new textures).
     for (GLuint old : {kept[3], kept[4]})
         EXPECT_TRUE(glIsTexture(old) == GL_FALSE || old == data->inputTexture || old == data->keyDistanceTexture ||
-                    old == data->keyRowsTexture);
-    for (GLuint texture : {data->inputTexture, data->keyDistanceTexture, data->keyRowsTexture,
-                           AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE)})
+                    old == data->keyRowsTexture || old == data->keyColumnsTexture);
+    for (GLuint texture : {data->inputTexture, AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE)})
         EXPECT_EQ(TextureSize(texture), (std::array<GLint, 2>{32, 48}));
+    EXPECT_EQ(TextureSize(data->keyColumnsTexture), (std::array<GLint, 2>{8, 48}));
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }

@@ -2,7 +2,8 @@
 // the overlay program's former keying, run on the same GPU): identical masks
 // without blur; with blur the separable distance stays within 1e-5 of the
 // whole window's, and the masks differ only where that distance lies within
-// 1e-5 of the cut.
+// 1e-5 of the cut. Frame widths that are no multiple of four leave part of
+// the last texel of four pixels outside the frame.
 #include "overlay_test_support.h"
 
 #include "MaskPass.h"
@@ -168,8 +169,22 @@ Keyed bruteForce(GLuint input, int w, int h, float threshold, float blur, float 
     return k;
 }
 
-// The mask pass's mask and, with blur, its separable distance: the columns
-// pass's own sum over the rows texture, written before the cut.
+// The blur's own distance per pixel, before the cut: the mask output of the
+// cut program swapped for a distance output.
+GLuint separableDistanceProgram()
+{
+    static const GLuint program = [] {
+        const std::string fragment = readTextFile(CORVANE_SHADER_DIR "/keying.glsl") +
+                                     readTextFile(CORVANE_SHADER_DIR "/key_distance_blurred.glsl") +
+                                     readTextFile(CORVANE_TEST_SHADER_DIR "/key_distance_out.glsl");
+        const std::string vertex = vertexSource();
+        return AESDK_OpenGL::AESDK_OpenGL_InitShaderFromBinary(vertex.data(), uint32_t(vertex.size()),
+                                                               fragment.data(), uint32_t(fragment.size()));
+    }();
+    return program;
+}
+
+// The mask pass's mask and, with blur, its separable distance.
 Keyed maskPass(GLuint input, int w, int h, float threshold, float blur, float multiplier)
 {
     auto& rd = sharedRenderData();
@@ -179,11 +194,7 @@ Keyed maskPass(GLuint input, int w, int h, float threshold, float blur, float mu
     for (const Vec4f& t : readTexture(rd.keyMaskTexture, w, h))
         k.mask.push_back(t[0]);
     if (blur > 0) {
-        // The rows program sums along any direction; pointed down the rows
-        // texture it gives the columns pass's distance.
-        glUseProgram(rd.keyRowsProgram);
-        glUniform2i(glGetUniformLocation(rd.keyRowsProgram, "blurDirection"), 0, 1);
-        for (const Vec4f& t : drawToFloat(rd, rd.keyRowsProgram, "keyDistanceTexture", rd.keyRowsTexture, w, h))
+        for (const Vec4f& t : drawToFloat(rd, separableDistanceProgram(), "keyColumnsTexture", rd.keyColumnsTexture, w, h))
             k.distance.push_back(t[0]);
     }
     return k;

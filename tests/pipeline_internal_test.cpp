@@ -244,7 +244,7 @@ TEST_F(InternalTest, SetdownWithoutSetupSucceeds) {
 int OwnTextures(const AESDK_OpenGL_EffectRenderData &d) {
     int n = 0;
     for (gl::GLuint name : {d.outputTexture, d.keyMaskTexture, d.digitAtlasTexture, d.keyDistanceTexture, d.keyRowsTexture,
-                            d.inputTexture, d.readbackTexture8, d.readbackTexture16})
+                            d.keyColumnsTexture, d.inputTexture, d.readbackTexture8, d.readbackTexture16})
         n += name != 0;
     return n;
 }
@@ -264,31 +264,31 @@ TEST_F(InternalTest, FailedFramesLeaveOnlyTheRenderDatasTextures) {
     };
     ASSERT_EQ(Render(), PF_Err_NONE);
     const auto renderData = S_render_contexts.at(t_thread);
-    // Output, key mask, atlas, key distances, blur rows, input, 8-bit read-back.
-    EXPECT_EQ(texturesNow(), 7);
+    // Output, key mask, atlas, the blur's three, input, 8-bit read-back.
+    EXPECT_EQ(texturesNow(), 8);
 
     FailNext(HostCall::NewHandle, 1, 1);
     EXPECT_EQ(Render(), PF_Err_OUT_OF_MEMORY);
-    EXPECT_EQ(texturesNow(), 7);
+    EXPECT_EQ(texturesNow(), 8);
 
     FailNext(HostCall::Iterate, 2, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float read-back
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 7);
+    EXPECT_EQ(texturesNow(), 8);
 
     FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float upload
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 7);
+    EXPECT_EQ(texturesNow(), 8);
 
     auto call = Frame(32, 24, Depth::Bits16, 6);
     call->input()->set_format(0x7a7a7a7a);
     EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(texturesNow(), 7);
+    EXPECT_EQ(texturesNow(), 8);
 
     auto good = Frame(32, 24, Depth::Bits16, 8);
     ASSERT_EQ(host.SmartRender(*good), PF_Err_NONE);
     EXPECT_EQ(S_render_contexts.at(t_thread), renderData);
     EXPECT_EQ(RowPixels(*good->output(), 9, 32), RowPixels(*good->input(), 9, 32));
-    EXPECT_EQ(texturesNow(), 8); // and the 16-bit read-back
+    EXPECT_EQ(texturesNow(), 9); // and the 16-bit read-back
 }
 
 // ---- upload, on a render context of its own ----
@@ -642,8 +642,8 @@ std::vector<float> UniformWeights(gl::GLuint program, int count) {
 
 // Distinct values reach the keying programs' uniforms: the key colour (the
 // effect's 8-bit colour over 255), Threshold, the 16-bit multiplier, and for
-// Blur Strength 2.5 a reach of 3 with the normalised Gaussian weights, rows
-// then columns.
+// Blur Strength 2.5 a reach of 3 with the normalised Gaussian weights, laid
+// out as 4 x 4 matrices for the rows.
 TEST_F(MaskPassFrameTest, KeyingProgramsGetTheFramesValues) {
     const std::vector<float> key{12 / 255.0f, 200 / 255.0f, 34 / 255.0f, 1.0f};
     const float multiplier16 = 65535.0f / 32768.0f;
@@ -670,14 +670,23 @@ TEST_F(MaskPassFrameTest, KeyingProgramsGetTheFramesValues) {
     WithRenderData([&](AESDK_OpenGL_EffectRenderData &d) {
         EXPECT_EQ(UniformFloats(d.keyDistanceProgram, "keyColor", 4), key);
         EXPECT_EQ(UniformFloats(d.keyDistanceProgram, "multiplier16bit", 1)[0], multiplier16);
-        for (gl::GLuint blur : {d.keyRowsProgram, d.keyColumnsProgram}) {
+        for (gl::GLuint blur : {d.keyRowsProgram, d.keyColumnsProgram})
             EXPECT_EQ(UniformInts(blur, "blurReach", 1)[0], 3);
-            const std::vector<float> got = UniformWeights(blur, 4);
-            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], weights[i], 1e-7) << i;
+        const std::vector<float> got = UniformWeights(d.keyColumnsProgram, 4);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], weights[i], 1e-7) << i;
+        // The rows pass's matrices for the texel itself and the one before:
+        // (row c, column s) weighs pixel 4j + s for pixel c.
+        for (int j : {0, -1}) {
+            const std::string name = "blurMatrices[" + std::to_string(j + kKeyPackMargin) + "]";
+            const std::vector<float> m = UniformFloats(d.keyRowsProgram, name.c_str(), 16);
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row) {
+                    const int offset = std::abs(4 * j + col - row);
+                    EXPECT_NEAR(m[size_t(col * 4 + row)], offset <= 3 ? weights[size_t(offset)] : 0.0f, 1e-7)
+                        << name << " row " << row << " column " << col;
+                }
         }
-        EXPECT_EQ(UniformInts(d.keyRowsProgram, "blurDirection", 2), (std::vector<int>{1, 0}));
-        EXPECT_EQ(UniformInts(d.keyColumnsProgram, "blurDirection", 2), (std::vector<int>{0, 1}));
-        EXPECT_EQ(UniformFloats(d.keyColumnsProgram, "threshold", 1)[0], kMaskThreshold);
+        EXPECT_EQ(UniformFloats(d.keyCutProgram, "threshold", 1)[0], kMaskThreshold);
     });
 }
 

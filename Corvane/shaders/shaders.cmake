@@ -12,9 +12,9 @@ corvane_embed(${_corvane_shader_out}/fragment_shader_data.cpp fragment_shader_da
 corvane_embed(${_corvane_shader_out}/fragment_shader2_data.cpp fragment_shader2_data ${CORVANE_SHADER_DIR}/swizzle.glsl)
 
 # The keying programs of the mask pass, each joined from .glsl parts at build
-# time: keying.glsl first (it holds the #version line), then where the key
-# distance comes from (the pixel's sample, or a 1-D blur of distances), then
-# what is written (the key mask, or the distance for the next pass).
+# time: keying.glsl first (it holds the #version line), then the pass's own
+# part; the two that write the key mask join where its distance comes from
+# (the pixel's sample, or the blur's result) with the mask output.
 set(_corvane_join_script ${PROJECT_SOURCE_DIR}/cmake/CorvaneJoinScript.cmake)
 set(_corvane_keying_sources "")
 function(corvane_keying_program symbol)
@@ -34,9 +34,10 @@ function(corvane_keying_program symbol)
   set(_corvane_keying_sources ${_corvane_keying_sources} ${_corvane_shader_out}/${symbol}.cpp PARENT_SCOPE)
 endfunction()
 corvane_keying_program(key_mask_shader_data keying.glsl key_distance_pixel.glsl key_mask_out.glsl)
-corvane_keying_program(key_distance_shader_data keying.glsl key_distance_pixel.glsl key_distance_out.glsl)
-corvane_keying_program(key_rows_shader_data keying.glsl key_blur.glsl key_distance_out.glsl)
-corvane_keying_program(key_columns_shader_data keying.glsl key_blur.glsl key_mask_out.glsl)
+corvane_keying_program(key_distance_shader_data keying.glsl key_distance_packed.glsl)
+corvane_keying_program(key_rows_shader_data keying.glsl key_blur_rows.glsl)
+corvane_keying_program(key_columns_shader_data keying.glsl key_blur_columns.glsl)
+corvane_keying_program(key_cut_shader_data keying.glsl key_distance_blurred.glsl key_mask_out.glsl)
 
 add_library(corvane_shaders OBJECT
   ${_corvane_shader_out}/vertex_shader_data.cpp
@@ -58,7 +59,7 @@ if(CORVANE_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
       endif()
       add_test(NAME glsl_${_shader} COMMAND ${GLSLANG_VALIDATOR} -S ${_stage} ${CORVANE_SHADER_DIR}/${_shader}.glsl)
     endforeach()
-    foreach(_keying key_mask key_distance key_rows key_columns)
+    foreach(_keying key_mask key_distance key_rows key_columns key_cut)
       add_test(NAME glsl_${_keying} COMMAND ${GLSLANG_VALIDATOR} -S frag ${_corvane_shader_out}/${_keying}_shader_data.glsl)
     endforeach()
   endif()
