@@ -4,6 +4,7 @@
 #include "Corvane_Params.h"
 #include "Corvane_Strings.h"
 #include "Detection_GL.h"
+#include "MaskPass.h"
 #include "Passes.h"
 #include "RenderValues.h"
 #include "Transfer.h"
@@ -110,21 +111,8 @@ std::shared_ptr<AESDK_OpenGL_EffectRenderData> GetCurrentRenderContext() {
     return renderData;
 }
 
-// The frame's input texture, deleted while the render context is still current.
-class InputTexture {
-public:
-    InputTexture() = default;
-    ~InputTexture() {
-        if (name) gl::glDeleteTextures(1, &name);
-    }
-    InputTexture(const InputTexture &) = delete;
-    InputTexture &operator=(const InputTexture &) = delete;
-    gl::GLuint name = 0;
-};
-
-// The OpenGL work of one frame, from the registry lookup to the read-back. Its
-// locals go in reverse order: the input texture first, then the box lists, then
-// the render data; the caller's guard restores the host's context last.
+// The OpenGL work of one frame, from the registry lookup to the read-back; the
+// caller's guard restores the host's context afterwards.
 void RenderFrameGL(PF_InData *in_data, const AEGP_SuiteHandler &suites, PF_WorldSuite2 *worldSuite,
                    PF_EffectWorld *input, PF_EffectWorld *output, const corvane::RenderValues &v) {
     const corvane::RenderDataPtr renderData = GetCurrentRenderContext();
@@ -146,29 +134,24 @@ void RenderFrameGL(PF_InData *in_data, const AEGP_SuiteHandler &suites, PF_World
     PF_PixelFormat format = PF_PixelFormat_INVALID;
     if (PF_Err err = worldSuite->PF_GetPixelFormat(input, &format)) throw err;
 
-    // Declared before the input texture so that the texture goes first.
-    const corvane::BoundingBox noBoxes;
-    corvane::BoundingBox boxes;
-    InputTexture inputTexture;
     size_t pixelSize = 0;
     gl::GLenum pixelType = gl::GL_UNSIGNED_BYTE;
     float multiplier16bit = 1.0f;
-    inputTexture.name = corvane::UploadTexture(suites, format, input, output, in_data, pixelSize,
-                                               pixelType, multiplier16bit);
+    const gl::GLuint inputTexture = corvane::UploadTexture(*renderData, suites, format, input, output, in_data,
+                                                           pixelSize, pixelType, multiplier16bit);
+
+    // The key mask alone: Show Mask, Alpha Layer and the boxes play no part.
+    corvane::MaskPass(*renderData, width, height, inputTexture, v.keyColor, v.threshold, v.blurStrength,
+                      multiplier16bit);
+
+    const corvane::BoundingBox boxes = corvane::CalculateBoundingBox(renderData->keyMaskTexture, width, height, v.samplingStep);
 
     corvane::ClearTarget(*renderData, renderData->outputTexture, width, height);
-
-    corvane::ClearTarget(*renderData, renderData->keyMaskTexture, width, height);
-    corvane::DrawOverlay(renderData, width, height, inputTexture.name, v, true, false, multiplier16bit, noBoxes);
-
-    boxes = corvane::CalculateBoundingBox(renderData->keyMaskTexture, width, height, v.samplingStep);
-
-    corvane::ClearTarget(*renderData, renderData->outputTexture, width, height);
-    corvane::DrawOverlay(renderData, width, height, inputTexture.name, v, v.showMask, v.alphaLayer,
+    corvane::DrawOverlay(renderData, width, height, inputTexture, v, v.showMask, v.alphaLayer,
                 multiplier16bit, boxes);
 
-    AESDK_OpenGL_MakeReadyToRender(*renderData, inputTexture.name);
-    gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+    // The swizzle pass writes every pixel of its target, so it needs no clear.
+    AESDK_OpenGL_MakeReadyToRender(*renderData, corvane::SwizzleTarget(*renderData, pixelType));
     corvane::SwizzleGL(renderData, width, height, renderData->outputTexture, multiplier16bit);
 
     if (frameTerminator) gl::glFrameTerminatorGREMEDY();

@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kMaxBoxes = 512;
 
-vmath::Matrix4 Projection(int width, int height) {
-    const float sx = 2.0f / float(width);
-    const float sy = 2.0f / float(height);
-    return vmath::Matrix4::translation(-1.0f, -1.0f, 0.0f) * vmath::Matrix4::scale(sx, sy, 1.0f);
-}
-
 // Uniform setters by name; a name the program lacks gives location -1, which GL ignores.
 struct Uniforms {
     GLuint program;
@@ -32,6 +26,12 @@ struct Uniforms {
 };
 
 } // namespace
+
+vmath::Matrix4 Projection(int width, int height) {
+    const float sx = 2.0f / float(width);
+    const float sy = 2.0f / float(height);
+    return vmath::Matrix4::translation(-1.0f, -1.0f, 0.0f) * vmath::Matrix4::scale(sx, sy, 1.0f);
+}
 
 void RenderQuad(GLuint quadVertexBuffer) {
     glEnableVertexAttribArray(0);

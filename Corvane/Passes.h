@@ -33,6 +33,9 @@ void SwizzleGL(const RenderDataPtr &renderData, int width, int height, gl::GLuin
 
 void RenderQuad(gl::GLuint quadVertexBuffer);
 
+// Maps the quad's pixels to the viewport: T(-1, -1, 0) x S(2/width, 2/height, 1).
+vmath::Matrix4 Projection(int width, int height);
+
 // Makes texture the render target and clears it to transparent black.
 void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture,
                  int width, int height);

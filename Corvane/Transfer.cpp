@@ -14,26 +14,6 @@ namespace {
 
 constexpr float kMultiplier16 = 65535.0f / 32768.0f;
 
-// Deletes the texture unless the upload hands it over.
-class TextureOwner {
-public:
-    TextureOwner() { glGenTextures(1, &name_); }
-    ~TextureOwner() {
-        if (name_) glDeleteTextures(1, &name_);
-    }
-    TextureOwner(const TextureOwner &) = delete;
-    TextureOwner &operator=(const TextureOwner &) = delete;
-    GLuint get() const { return name_; }
-    GLuint release() {
-        GLuint n = name_;
-        name_ = 0;
-        return n;
-    }
-
-private:
-    GLuint name_ = 0;
-};
-
 // A host handle that is unlocked (when locked) and disposed of on every way out.
 class HostHandle {
 public:
@@ -118,9 +98,9 @@ PF_Err CopyPixelFloatOut(void *refcon, A_long x, A_long y, PF_PixelFloat * /*in*
     return PF_Err_NONE;
 }
 
-GLuint UploadTexture(const AEGP_SuiteHandler &suites, PF_PixelFormat format, PF_EffectWorld *input,
-                     PF_EffectWorld *output, PF_InData *in_data, size_t &pixelSize,
-                     GLenum &pixelType, float &multiplier16bit) {
+GLuint UploadTexture(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, const AEGP_SuiteHandler &suites,
+                     PF_PixelFormat format, PF_EffectWorld *input, PF_EffectWorld *output, PF_InData *in_data,
+                     size_t &pixelSize, GLenum &pixelType, float &multiplier16bit) {
 #ifndef NDEBUG
     GLint nUnpackAlignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &nUnpackAlignment);
@@ -129,53 +109,52 @@ GLuint UploadTexture(const AEGP_SuiteHandler &suites, PF_PixelFormat format, PF_
     const GLsizei width = input->width;
     const GLsizei height = input->height;
 
-    TextureOwner texture;
-    glBindTexture(GL_TEXTURE_2D, texture.get());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    // Unbound however the upload ends.
+    struct BoundTexture {
+        explicit BoundTexture(GLuint name) { glBindTexture(GL_TEXTURE_2D, name); }
+        ~BoundTexture() { glBindTexture(GL_TEXTURE_2D, 0); }
+    } bound(renderData.inputTexture);
 
     multiplier16bit = 1.0f;
-    try {
-        switch (format) {
-        case PF_PixelFormat_ARGB128: {
-            pixelType = GL_FLOAT;
-            pixelSize = sizeof(PF_PixelFloat);
-            std::vector<PF_PixelFloat> staging(size_t(int64_t(width) * height));
-            FloatCopyRefcon refcon{staging.data(), input};
-            IterateFloat(suites, in_data, input, output, refcon, CopyPixelFloatIn);
-            UnpackRowLength rows(width);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_FLOAT, staging.data());
-            break;
-        }
-        case PF_PixelFormat_ARGB64: {
-            pixelType = GL_UNSIGNED_SHORT;
-            pixelSize = sizeof(PF_Pixel16);
-            multiplier16bit = kMultiplier16;
-            void *pixels = FirstPixel(in_data, input, true);
-            UnpackRowLength rows(input->rowbytes / GLint(sizeof(PF_Pixel16)));
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_SHORT, pixels);
-            break;
-        }
-        case PF_PixelFormat_ARGB32: {
-            pixelType = GL_UNSIGNED_BYTE;
-            pixelSize = sizeof(PF_Pixel8);
-            void *pixels = FirstPixel(in_data, input, false);
-            UnpackRowLength rows(input->rowbytes / GLint(sizeof(PF_Pixel8)));
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            break;
-        }
-        default:
-            throw PF_Err(PF_Err_BAD_CALLBACK_PARAM);
-        }
-    } catch (...) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        throw;
+    switch (format) {
+    case PF_PixelFormat_ARGB128: {
+        pixelType = GL_FLOAT;
+        pixelSize = sizeof(PF_PixelFloat);
+        // The staging memory stays with the render data for the next frame.
+        std::vector<PF_PixelFloat> &staging = renderData.floatStaging;
+        staging.resize(size_t(int64_t(width) * height));
+        FloatCopyRefcon refcon{staging.data(), input};
+        IterateFloat(suites, in_data, input, output, refcon, CopyPixelFloatIn);
+        UnpackRowLength rows(width);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_FLOAT, staging.data());
+        break;
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture.release();
+    case PF_PixelFormat_ARGB64: {
+        pixelType = GL_UNSIGNED_SHORT;
+        pixelSize = sizeof(PF_Pixel16);
+        multiplier16bit = kMultiplier16;
+        void *pixels = FirstPixel(in_data, input, true);
+        UnpackRowLength rows(input->rowbytes / GLint(sizeof(PF_Pixel16)));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_SHORT, pixels);
+        break;
+    }
+    case PF_PixelFormat_ARGB32: {
+        pixelType = GL_UNSIGNED_BYTE;
+        pixelSize = sizeof(PF_Pixel8);
+        void *pixels = FirstPixel(in_data, input, false);
+        UnpackRowLength rows(input->rowbytes / GLint(sizeof(PF_Pixel8)));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        break;
+    }
+    default:
+        throw PF_Err(PF_Err_BAD_CALLBACK_PARAM);
+    }
+    return renderData.inputTexture;
+}
+
+GLuint SwizzleTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, GLenum pixelType) {
+    if (pixelType == GL_FLOAT) return renderData.inputTexture;
+    return AESDK_OpenGL::AESDK_OpenGL_ReadbackTexture(renderData, pixelType);
 }
 
 void DownloadTexture(const std::shared_ptr<AESDK_OpenGL::AESDK_OpenGL_EffectRenderData> &renderData,

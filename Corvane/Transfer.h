@@ -22,11 +22,19 @@ struct FloatCopyRefcon {
 PF_Err CopyPixelFloatIn(void *refcon, A_long x, A_long y, PF_PixelFloat *in, PF_PixelFloat *out);
 PF_Err CopyPixelFloatOut(void *refcon, A_long x, A_long y, PF_PixelFloat *in, PF_PixelFloat *out);
 
-// Makes the frame's input texture (RGBA32F, host channel order) from the input
-// world. Throws the host error code on failure and then leaves no texture.
-gl::GLuint UploadTexture(const AEGP_SuiteHandler &suites, PF_PixelFormat format,
+// Fills the render data's input texture (RGBA32F, host channel order, kept
+// across frames of one size) from the input world and returns its name; the
+// frame objects are ready for the input's size. Throws the host error code on
+// failure, and then the texture's content is undefined.
+gl::GLuint UploadTexture(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData,
+                         const AEGP_SuiteHandler &suites, PF_PixelFormat format,
                          PF_EffectWorld *input, PF_EffectWorld *output, PF_InData *in_data,
                          size_t &pixelSize, gl::GLenum &pixelType, float &multiplier16bit);
+
+// The texture the swizzle pass draws into and the download reads: for 8- and
+// 16-bit frames an integer texture of that depth, so the read-back copies
+// bytes without converting; for float frames the input texture.
+gl::GLuint SwizzleTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, gl::GLenum pixelType);
 
 // Reads colour attachment 0 of the bound framebuffer into a host handle and
 // copies it into the output world. Throws the host error code on failure.

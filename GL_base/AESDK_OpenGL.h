@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "AE_Effect.h" // PF_PixelFloat
 
 #include "AESDK_OpenGL_Platform.h" // AESDK_OPENGL_PLATFORM_MEMBERS, AESDK_OPENGL_GUARD_MEMBERS
 
@@ -50,6 +53,10 @@ struct AESDK_OpenGL_EffectCommonData {
     AESDK_OPENGL_PLATFORM_MEMBERS
 };
 
+// Texels the blur's packed key distances reach beyond each side of the frame:
+// four pixels a texel, enough for the widest blur window (20 pixels a side).
+constexpr int kKeyPackMargin = 5;
+
 // A render thread's context plus the OpenGL objects it draws with. Name 0 means
 // "not made".
 struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
@@ -68,6 +75,26 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint quadVertexArray = 0;
     gl::GLuint quadVertexBuffer = 0;
     gl::GLuint boxUniformBuffer = 0;
+
+    // Mask pass: the keying programs, built on first use, and the blur's
+    // key distances, row sums and column sums, four pixels of a row a texel
+    // (RGBA32F; the distances reach kKeyPackMargin texels beyond each side).
+    gl::GLuint keyMaskProgram = 0;
+    gl::GLuint keyDistanceProgram = 0;
+    gl::GLuint keyRowsProgram = 0;
+    gl::GLuint keyColumnsProgram = 0;
+    gl::GLuint keyCutProgram = 0;
+    gl::GLuint keyDistanceTexture = 0;
+    gl::GLuint keyRowsTexture = 0;
+    gl::GLuint keyColumnsTexture = 0;
+
+    // Transfers, kept across frames of one size: the input texture (RGBA32F),
+    // the swizzle targets that 8- and 16-bit frames are read back from
+    // (RGBA8, RGBA16; made on first use), and the float upload's staging.
+    gl::GLuint inputTexture = 0;
+    gl::GLuint readbackTexture8 = 0;
+    gl::GLuint readbackTexture16 = 0;
+    std::vector<PF_PixelFloat> floatStaging;
 };
 
 // Starts data's context, sharing objects with shareSource's context when given,
@@ -95,5 +122,9 @@ gl::GLuint AESDK_OpenGL_InitShaderFromBinary(const char *vertexText, uint32_t ve
 void AESDK_OpenGL_MakeReadyToRender(AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture);
 std::string CheckFramebufferStatus();
 void AESDK_OpenGL_BindTextureToTarget(gl::GLuint program, int32_t texture, const std::string &samplerName);
+
+// The swizzle target of a frame read back as pixelType: the 8- or 16-bit
+// texture, made at the frame size on first use; 0 for any other type.
+gl::GLuint AESDK_OpenGL_ReadbackTexture(AESDK_OpenGL_EffectRenderData &renderData, gl::GLenum pixelType);
 
 } // namespace AESDK_OpenGL

@@ -66,6 +66,17 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteTexture(keyMaskTexture);
     DeleteFramebuffer(maskFramebuffer);
     DeleteBuffer(boxUniformBuffer);
+    DeleteProgram(keyMaskProgram);
+    DeleteProgram(keyDistanceProgram);
+    DeleteProgram(keyRowsProgram);
+    DeleteProgram(keyColumnsProgram);
+    DeleteProgram(keyCutProgram);
+    DeleteTexture(keyDistanceTexture);
+    DeleteTexture(keyRowsTexture);
+    DeleteTexture(keyColumnsTexture);
+    DeleteTexture(inputTexture);
+    DeleteTexture(readbackTexture8);
+    DeleteTexture(readbackTexture16);
 }
 
 } // namespace AESDK_OpenGL

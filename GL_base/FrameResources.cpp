@@ -46,6 +46,25 @@ GLuint BuildProgram(const unsigned char *fragmentText, unsigned int fragmentLeng
                                              fragmentLength);
 }
 
+void DeleteTexture(GLuint &name)
+{
+    if (name != 0) {
+        glDeleteTextures(1, &name);
+        name = 0;
+    }
+}
+
+// A texture of the frame's size with the frame textures' parameters; no data.
+GLuint MakeFrameTexture(GLenum internalFormat, GLenum format, GLenum type, uint16_t width, uint16_t height)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetFrameTextureParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
+    return texture;
+}
+
 void DeleteFrameSizeObjects(AESDK_OpenGL_EffectRenderData &data)
 {
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -72,6 +91,13 @@ void DeleteFrameSizeObjects(AESDK_OpenGL_EffectRenderData &data)
         glDeleteVertexArrays(1, &data.quadVertexArray);
         data.quadVertexArray = 0;
     }
+    DeleteTexture(data.keyDistanceTexture);
+    DeleteTexture(data.keyRowsTexture);
+    DeleteTexture(data.keyColumnsTexture);
+    DeleteTexture(data.inputTexture);
+    DeleteTexture(data.readbackTexture8);
+    DeleteTexture(data.readbackTexture16);
+    std::vector<PF_PixelFloat>().swap(data.floatStaging);
 }
 
 } // namespace
@@ -128,12 +154,43 @@ void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &data, uint16_t wi
         glBindBuffer(GL_UNIFORM_BUFFER, data.boxUniformBuffer);
         glBufferData(GL_UNIFORM_BUFFER, kBoxUniformBytes, nullptr, GL_DYNAMIC_DRAW);
     }
+    // Kept from frame to frame, unlike a texture made by each upload.
+    if (data.inputTexture == 0)
+        data.inputTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, data.frameWidth, data.frameHeight);
+    // Four pixels of a row a texel.
+    const auto packedWidth = static_cast<uint16_t>((data.frameWidth + 3) / 4);
+    if (data.keyDistanceTexture == 0)
+        data.keyDistanceTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT,
+                                                   static_cast<uint16_t>(packedWidth + 2 * kKeyPackMargin),
+                                                   data.frameHeight);
+    if (data.keyRowsTexture == 0)
+        data.keyRowsTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, packedWidth, data.frameHeight);
+    if (data.keyColumnsTexture == 0)
+        data.keyColumnsTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, packedWidth, data.frameHeight);
 
     // Binding point 0 is state of each context, so it is set on every call.
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, data.boxUniformBuffer);
     const GLuint blockIndex = glGetUniformBlockIndex(data.overlayProgram, "BBoxData");
     glUniformBlockBinding(data.overlayProgram, blockIndex, 0);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+GLuint AESDK_OpenGL_ReadbackTexture(AESDK_OpenGL_EffectRenderData &data, GLenum pixelType)
+{
+    // Normalised integer targets: the read-back takes their bytes as they are.
+    if (pixelType == GL_UNSIGNED_BYTE) {
+        if (data.readbackTexture8 == 0)
+            data.readbackTexture8 =
+                MakeFrameTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, data.frameWidth, data.frameHeight);
+        return data.readbackTexture8;
+    }
+    if (pixelType == GL_UNSIGNED_SHORT) {
+        if (data.readbackTexture16 == 0)
+            data.readbackTexture16 =
+                MakeFrameTexture(GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT, data.frameWidth, data.frameHeight);
+        return data.readbackTexture16;
+    }
+    return 0;
 }
 
 } // namespace AESDK_OpenGL

@@ -1,9 +1,10 @@
-// bench_pipeline: times of the frame pipeline's stages, the overlay pass under
-// connection workloads, the plug-in's frames per second on several render
-// threads and the memory one render context holds. Prints a short text report
-// and writes it to a file.
+// bench_pipeline: times of the frame pipeline's stages, the mask pass and the
+// transfers against a trivial pass, the overlay pass under connection
+// workloads, the plug-in's frames per second on several render threads and the
+// memory one render context holds. Prints a short text report and writes it to
+// a file.
 //
-//   bench_pipeline [--quick] [--only stages|connections|threads|memory]
+//   bench_pipeline [--quick] [--only stages|mask|connections|threads|memory]
 //                  [--plugin <Corvane.so>] [--report <file>]
 #include "bench_pipeline.h"
 
@@ -22,7 +23,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|connections|threads|memory] "
+    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|mask|connections|threads|memory] "
                          "[--plugin <path>] [--report <file>]\n");
     return 2;
 }
@@ -55,7 +56,9 @@ int main(int argc, char **argv) {
             options.reportPath = argv[++i];
         } else if (a == "--only" && hasValue) {
             only = argv[++i];
-            if (only != "stages" && only != "connections" && only != "threads" && only != "memory") return Usage();
+            if (only != "stages" && only != "mask" && only != "connections" && only != "threads" &&
+                only != "memory")
+                return Usage();
         } else if (a == "--child-threads" && i + 2 < argc) {
             childThreads = std::atoi(argv[++i]);
             childTenths = std::atoi(argv[++i]);
@@ -87,6 +90,7 @@ int main(int argc, char **argv) {
             // never started here.
             corvane_test::TestHost host(pluginPath);
             if (only.empty() || only == "stages") report += bench::RunStages(options, host) + "\n";
+            if (only.empty() || only == "mask") report += bench::RunMask(options, host) + "\n";
             if (only.empty() || only == "connections") report += bench::RunConnections(options, host) + "\n";
         }
         if (only.empty() || only == "threads") report += bench::RunPluginThreads(options) + "\n";

@@ -85,6 +85,7 @@ using corvane::DrawOverlay;
 
 // Report sections; each returns its text.
 std::string RunStages(const Options &options, corvane_test::TestHost &host);
+std::string RunMask(const Options &options, corvane_test::TestHost &host);
 std::string RunConnections(const Options &options, corvane_test::TestHost &host);
 std::string RunPluginThreads(const Options &options);
 std::string RunContextMemory(const Options &options);

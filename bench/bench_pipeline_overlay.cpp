@@ -10,6 +10,7 @@
 #include <glbinding/gl/gl.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -86,7 +87,8 @@ struct Frame {
     std::unique_ptr<Texture> input; // the scene, 8-bit
 };
 
-Frame MakeFrame(int width, int height, corvane_test::RenderCall &call) {
+Frame MakeFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height,
+                corvane_test::RenderCall &call) {
     const auto scene = MakeScene(width, height, Depth::Bits8);
     corvane_test::World out(width, height, Depth::Bits8);
     AEGP_SuiteHandler suites(call.in_data.pica_basicP);
@@ -94,8 +96,11 @@ Frame MakeFrame(int width, int height, corvane_test::RenderCall &call) {
     gl::GLenum pixelType = gl::GL_UNSIGNED_BYTE;
     float multiplier = 1.0f;
     Frame f{width, height, nullptr};
-    f.input = std::make_unique<Texture>(corvane::UploadTexture(suites, PF_PixelFormat_ARGB32, scene->def(), out.def(),
-                                                               &call.in_data, pixelSize, pixelType, multiplier));
+    AESDK_OpenGL::AESDK_OpenGL_InitResources(rd, uint16_t(width), uint16_t(height));
+    corvane::UploadTexture(rd, suites, PF_PixelFormat_ARGB32, scene->def(), out.def(), &call.in_data, pixelSize,
+                           pixelType, multiplier);
+    // The frame keeps the picture; the render data makes itself another input texture.
+    f.input = std::make_unique<Texture>(std::exchange(rd.inputTexture, 0u));
     return f;
 }
 
@@ -192,7 +197,7 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
 
     Contexts ctx;
     corvane_test::RenderCall call(host);
-    const Frame full = MakeFrame(kWidth, kHeight, call);
+    const Frame full = MakeFrame(*ctx.render, kWidth, kHeight, call);
     AESDK_OpenGL::AESDK_OpenGL_InitResources(*ctx.render, kWidth, kHeight); // builds the embedded programs
 
     struct Variant {

@@ -3,6 +3,7 @@
 #include "bench_pipeline.h"
 
 #include "Detection_GL.h"
+#include "MaskPass.h"
 #include "Passes.h"
 #include "Transfer.h"
 #include "Transfer_Atlas.h"
@@ -49,13 +50,11 @@ StageTimes RenderByStages(Contexts &ctx, corvane_test::RenderCall &call, World &
         size_t pixelSize = 0;
         gl::GLenum pixelType = gl::GL_UNSIGNED_BYTE;
         float multiplier16bit = 1.0f;
-        Texture input(corvane::UploadTexture(suites, format, in.def(), out.def(), &call.in_data, pixelSize,
-                                             pixelType, multiplier16bit));
+        const gl::GLuint input = corvane::UploadTexture(*rd, suites, format, in.def(), out.def(), &call.in_data,
+                                                        pixelSize, pixelType, multiplier16bit);
         t.upload = lap();
 
-        ClearTarget(*rd, rd->outputTexture, w, h);
-        ClearTarget(*rd, rd->keyMaskTexture, w, h);
-        DrawOverlay(rd, w, h, input.get(), v, true, false, multiplier16bit, corvane::BoundingBox{});
+        corvane::MaskPass(*rd, w, h, input, v.keyColor, v.threshold, v.blurStrength, multiplier16bit);
         t.mask = lap();
 
         const corvane::BoundingBox boxes = corvane::CalculateBoundingBox(rd->keyMaskTexture, w, h, v.samplingStep);
@@ -63,11 +62,10 @@ StageTimes RenderByStages(Contexts &ctx, corvane_test::RenderCall &call, World &
         t.detect = lap();
 
         ClearTarget(*rd, rd->outputTexture, w, h);
-        DrawOverlay(rd, w, h, input.get(), v, v.showMask, v.alphaLayer, multiplier16bit, boxes);
+        DrawOverlay(rd, w, h, input, v, v.showMask, v.alphaLayer, multiplier16bit, boxes);
         t.overlay = lap();
 
-        AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(*rd, input.get());
-        gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+        AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(*rd, corvane::SwizzleTarget(*rd, pixelType));
         corvane::SwizzleGL(rd, w, h, rd->outputTexture, multiplier16bit);
         t.swizzle = lap();
 

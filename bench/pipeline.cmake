@@ -12,8 +12,10 @@ add_executable(bench_pipeline
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_gl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_stages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_mask.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_plugin.cpp
+  ${PROJECT_SOURCE_DIR}/Corvane/MaskPass.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/RenderValues.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Transfer.cpp

@@ -190,3 +190,67 @@ TEST_F(FrameResources, EmptyFrameRaisesTheHostsOutOfMemoryCode)
         EXPECT_EQ(fresh->boxUniformBuffer, 0u);
     }
 }
+
+namespace {
+
+GLint InternalFormat(GLuint texture)
+{
+    GLint format = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return format;
+}
+
+} // namespace
+
+// The input texture, the key-distance textures and the read-back targets are
+// frame-size objects: made at the frame size (the read-back targets when first
+// asked for), kept while it stays, remade when it changes; the float staging
+// memory goes with them.
+TEST_F(FrameResources, KeptFrameTexturesFollowTheFrameSize)
+{
+    AESDK_OpenGL_InitResources(*data, 64, 48);
+    const std::array<GLint, 2> size{64, 48};
+    EXPECT_EQ(TextureSize(data->inputTexture), size);
+    EXPECT_EQ(InternalFormat(data->inputTexture), static_cast<GLint>(GL_RGBA32F));
+    // Four pixels a texel; the key distances reach beyond both sides.
+    EXPECT_EQ(TextureSize(data->keyDistanceTexture), (std::array<GLint, 2>{16 + 2 * kKeyPackMargin, 48}));
+    for (GLuint texture : {data->keyRowsTexture, data->keyColumnsTexture})
+        EXPECT_EQ(TextureSize(texture), (std::array<GLint, 2>{16, 48}));
+    for (GLuint texture : {data->keyDistanceTexture, data->keyRowsTexture, data->keyColumnsTexture})
+        EXPECT_EQ(InternalFormat(texture), static_cast<GLint>(GL_RGBA32F));
+    EXPECT_EQ(data->readbackTexture8, 0u);
+    EXPECT_EQ(data->readbackTexture16, 0u);
+    const GLuint target8 = AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE);
+    const GLuint target16 = AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_SHORT);
+    EXPECT_EQ(AESDK_OpenGL_ReadbackTexture(*data, GL_FLOAT), 0u);
+    EXPECT_EQ(target8, data->readbackTexture8);
+    EXPECT_EQ(target16, data->readbackTexture16);
+    EXPECT_EQ(InternalFormat(target8), static_cast<GLint>(GL_RGBA8));
+    EXPECT_EQ(InternalFormat(target16), static_cast<GLint>(GL_RGBA16));
+    EXPECT_EQ(TextureSize(target16), size);
+    data->floatStaging.resize(64 * 48);
+
+    const std::array<GLuint, 6> kept{data->inputTexture, data->keyDistanceTexture, data->keyRowsTexture,
+                                     target8, target16, data->keyColumnsTexture};
+    AESDK_OpenGL_InitResources(*data, 64, 48);
+    EXPECT_EQ(AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE), target8);
+    EXPECT_EQ((std::array<GLuint, 6>{data->inputTexture, data->keyDistanceTexture, data->keyRowsTexture,
+                                     data->readbackTexture8, data->readbackTexture16, data->keyColumnsTexture}),
+              kept);
+    EXPECT_EQ(data->floatStaging.size(), 64u * 48u);
+
+    AESDK_OpenGL_InitResources(*data, 32, 48);
+    EXPECT_EQ(data->readbackTexture8, 0u);
+    EXPECT_EQ(data->readbackTexture16, 0u);
+    EXPECT_EQ(data->floatStaging.capacity(), 0u);
+    // The read-back targets are gone (a name may come back as one of the new textures).
+    for (GLuint old : {kept[3], kept[4]})
+        EXPECT_TRUE(glIsTexture(old) == GL_FALSE || old == data->inputTexture || old == data->keyDistanceTexture ||
+                    old == data->keyRowsTexture || old == data->keyColumnsTexture);
+    for (GLuint texture : {data->inputTexture, AESDK_OpenGL_ReadbackTexture(*data, GL_UNSIGNED_BYTE)})
+        EXPECT_EQ(TextureSize(texture), (std::array<GLint, 2>{32, 48}));
+    EXPECT_EQ(TextureSize(data->keyColumnsTexture), (std::array<GLint, 2>{8, 48}));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}

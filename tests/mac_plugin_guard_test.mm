@@ -121,19 +121,19 @@ TEST_P(MacPluginGuard, HostContextsComeBackUnderTheFlushRule)
     [hostContext release];
 }
 
-// The last render command deletes the frame's input texture; a failed render's
-// is the framebuffer test that stopped it.
+// The last render command unbinds the frame's textures (the input texture stays
+// for the next frame); a failed render's is the framebuffer test that stopped it.
 INSTANTIATE_TEST_SUITE_P(
     Table, MacPluginGuard,
     ::testing::Values(
         RenderCase{"NothingCurrentRenderFlushedThenLeft", HostHas::Nothing, false, PF_Err_NONE,
-                   {"glDeleteTextures", "glGetIntegerv", "glFlush"},
+                   {"glBindTexture", "glGetIntegerv", "glFlush"},
                    {Call::AppKitMakeCurrent, Call::CGLSetCurrent}, false},
         RenderCase{"HostCGLContextRenderFlushedThenRestored", HostHas::CGLContextOnly, false, PF_Err_NONE,
-                   {"glDeleteTextures", "glGetIntegerv", "glFlush"},
+                   {"glBindTexture", "glGetIntegerv", "glFlush"},
                    {Call::AppKitMakeCurrent, Call::CGLSetCurrent}, true},
         RenderCase{"HostAppKitContextRestoredThroughAppKitWithoutFlush", HostHas::AppKitContext, false,
-                   PF_Err_NONE, {"glBindTexture", "glDeleteTextures"},
+                   PF_Err_NONE, {"glBindFramebuffer", "glBindTexture"},
                    {Call::AppKitMakeCurrent, Call::AppKitMakeCurrent}, true},
         RenderCase{"FailedRenderWithIncompleteFramebufferNotFlushed", HostHas::Nothing, true,
                    PF_Err_OUT_OF_MEMORY, {"glCheckFramebufferStatus", "glGetIntegerv", "glCheckFramebufferStatus"},

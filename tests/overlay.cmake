@@ -1,6 +1,6 @@
 # Overlay program tests: the program on Mesa's software rasteriser against a
 # CPU model of the overlay, on a render data of the plug-in's own context layer,
-# drawing the quad with the effect's own quad draw.
+# drawing the quad with the effect's own quad draw after the effect's mask pass.
 if(NOT TARGET GL_base_linux)
   return()
 endif()
@@ -20,9 +20,14 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_cull_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_curvature_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_batches_test.cpp
-  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp)
-target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
+  ${CMAKE_CURRENT_SOURCE_DIR}/mask_pass_test.cpp
+  ${PROJECT_SOURCE_DIR}/Corvane/MaskPass.cpp
+  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp
+  $<TARGET_OBJECTS:corvane_shaders>)
+target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane
+  ${PROJECT_SOURCE_DIR}/Corvane/shaders)
 target_compile_definitions(overlay_tests PRIVATE
-  CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
+  CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders"
+  CORVANE_TEST_SHADER_DIR="${CMAKE_CURRENT_SOURCE_DIR}/shaders")
 target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)
 gtest_discover_tests(overlay_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)

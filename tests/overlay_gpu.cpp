@@ -1,7 +1,9 @@
 #include "overlay_gpu.h"
 
+#include "MaskPass.h"
 #include "Passes.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -89,10 +91,22 @@ GlTexture atlasTexture(const std::array<float, 13>& cells)
     return floatTexture(512, 512, texels.data());
 }
 
+// The key colour as the effect's 8-bit colour; the tests use only colours it can hold.
+PF_Pixel keyColourOf(const Vec4f& c)
+{
+    auto channel = [](float v) {
+        const long k = std::lround(v * 255.0f);
+        if (k < 0 || k > 255 || float(k) / 255.0f != v)
+            throw std::runtime_error("key colour channel is not a multiple of 1/255");
+        return static_cast<A_u_char>(k);
+    };
+    return PF_Pixel{channel(c[3]), channel(c[0]), channel(c[1]), channel(c[2])};
+}
+
 } // namespace
 
-OverlayGpu::OverlayGpu(const std::string& fragmentSource)
-    : program_(glCreateProgram()), vertexArray_(makeVertexArray()), quad_(makeBuffer()), boxBuffer_(makeBuffer())
+OverlayGpu::OverlayGpu(const std::string& fragmentSource, AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& maskPassData)
+    : maskPassData_(maskPassData), program_(glCreateProgram()), vertexArray_(makeVertexArray()), quad_(makeBuffer()), boxBuffer_(makeBuffer())
 {
     GlShader vs = compile(GL_VERTEX_SHADER, vertexSource());
     GlShader fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
@@ -124,6 +138,10 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
     GlTexture input = floatTexture(w, h, frame.argb.front().data());
     GlTexture target = floatTexture(w, h, nullptr);
     GlTexture font = atlas ? atlasTexture(*atlas) : GlTexture();
+
+    AESDK_OpenGL::AESDK_OpenGL_InitResources(maskPassData_, uint16_t(w), uint16_t(h));
+    corvane::MaskPass(maskPassData_, w, h, input.get(), keyColourOf(u.keyColor), u.threshold, u.blurStrength,
+                      u.multiplier16bit);
     GlFramebuffer fbo = makeFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.get(), 0);
@@ -183,6 +201,8 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, font.get());
     i1("fontTexture", 2);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, maskPassData_.keyMaskTexture);
     i1("maskTexture", 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, input.get());

@@ -4,6 +4,8 @@
 #include "model/overlay_inputs.h"
 #include "support/gl_objects.h"
 
+#include "AESDK_OpenGL.h"
+
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@ std::string overlaySourceWithoutCulling();
 
 class OverlayGpu {
 public:
-    // Needs a current context. Throws with the build log when the program fails to build.
-    explicit OverlayGpu(const std::string& fragmentSource);
+    // Needs a current context, that of maskPassData. Throws with the build log
+    // when the program fails to build. Each render runs the effect's mask pass
+    // on maskPassData first, as a frame does, so Show Mask shows its key mask.
+    OverlayGpu(const std::string& fragmentSource, AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& maskPassData);
 
     // Premultiplied RGBA per pixel, row 0 first.
     std::vector<overlay_model::Vec4f> render(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
@@ -26,6 +30,7 @@ public:
                                              const overlay_model::AtlasCells& atlas);
 
 private:
+    AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& maskPassData_;
     GlProgram program_;
     GlVertexArray vertexArray_;
     GlBuffer quad_;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 using namespace overlay_model;
 using namespace corvane_test;
@@ -38,6 +41,8 @@ struct KeyCase {
     float blur;
     float threshold;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "blur " << c.blur << ", threshold " << c.threshold; }
 
 class KeyMaskTable : public testing::TestWithParam<KeyCase> {};
 
@@ -148,6 +153,8 @@ struct ModeCase {
     int alphaLayer;
     int showMask;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "alpha layer " << c.alphaLayer << ", show mask " << c.showMask; }
 
 class ModeTable : public testing::TestWithParam<ModeCase> {};
 

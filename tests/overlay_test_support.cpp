@@ -19,17 +19,17 @@ SharedRenderContext& context()
 
 } // namespace
 
+AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& sharedRenderData() { return *context().renderData; }
+
 OverlayGpu& shippedOverlay()
 {
-    context();
-    static OverlayGpu gpu(overlaySource());
+    static OverlayGpu gpu(overlaySource(), *context().renderData);
     return gpu;
 }
 
 OverlayGpu& unculledOverlay()
 {
-    context();
-    static OverlayGpu gpu(overlaySourceWithoutCulling());
+    static OverlayGpu gpu(overlaySourceWithoutCulling(), *context().renderData);
     return gpu;
 }
 

@@ -10,6 +10,9 @@
 
 namespace corvane_test {
 
+// The render data the overlay programs draw on (its context is current).
+AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& sharedRenderData();
+
 OverlayGpu& shippedOverlay();
 OverlayGpu& unculledOverlay();
 

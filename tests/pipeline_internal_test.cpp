@@ -5,6 +5,7 @@
 
 #include "pipeline_support.h"
 
+#include <algorithm>
 #include <glbinding/AbstractFunction.h>
 #include <glbinding/Binding.h>
 #include <glbinding/CallbackMask.h>
@@ -248,42 +249,55 @@ TEST_F(InternalTest, SetdownWithoutSetupSucceeds) {
     EXPECT_TRUE(S_render_contexts.empty());
 }
 
-// A frame whose read-back fails leaves no input texture in the render
-// context: only the render data's own output, key-mask and atlas textures.
-// The thread's next frame uses the same render data.
-TEST_F(InternalTest, FailedFramesLeaveNoInputTexture) {
+// The textures the render data holds, each counted once.
+int OwnTextures(const AESDK_OpenGL_EffectRenderData &d) {
+    int n = 0;
+    for (gl::GLuint name : {d.outputTexture, d.keyMaskTexture, d.digitAtlasTexture, d.keyDistanceTexture, d.keyRowsTexture,
+                            d.keyColumnsTexture, d.inputTexture, d.readbackTexture8, d.readbackTexture16})
+        n += name != 0;
+    return n;
+}
+
+// Frames, failed ones too, leave no texture in the render context but the
+// render data's own, which are kept for the next frame of the same size. The
+// thread's next frame uses the same render data.
+TEST_F(InternalTest, FailedFramesLeaveOnlyTheRenderDatasTextures) {
     ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    // Live textures, or -1 when some are not the render data's.
     auto texturesNow = [] {
         SaveRestoreOGLContext guard;
-        S_render_contexts.at(t_thread)->SetPluginContext();
-        return LiveTextures();
+        auto &data = *S_render_contexts.at(t_thread);
+        data.SetPluginContext();
+        const int live = LiveTextures();
+        return live == OwnTextures(data) ? live : -1;
     };
     ASSERT_EQ(Render(), PF_Err_NONE);
     const auto renderData = S_render_contexts.at(t_thread);
-    EXPECT_EQ(texturesNow(), 3);
+    // Output, key mask, atlas, the blur's three, input, 8-bit read-back.
+    EXPECT_EQ(texturesNow(), 8);
 
     FailNext(HostCall::NewHandle, 1, 1);
     EXPECT_EQ(Render(), PF_Err_OUT_OF_MEMORY);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 8);
 
     FailNext(HostCall::Iterate, 2, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float read-back
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 8);
 
     FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED); // the float upload
     EXPECT_EQ(Render(32, 24, Depth::Float32), PF_Err_INTERNAL_STRUCT_DAMAGED);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 8);
 
     auto call = Frame(32, 24, Depth::Bits16, 6);
     call->input()->set_format(0x7a7a7a7a);
     EXPECT_EQ(host.SmartRender(*call), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 8);
 
     auto good = Frame(32, 24, Depth::Bits16, 8);
     ASSERT_EQ(host.SmartRender(*good), PF_Err_NONE);
     EXPECT_EQ(S_render_contexts.at(t_thread), renderData);
     EXPECT_EQ(RowPixels(*good->output(), 9, 32), RowPixels(*good->input(), 9, 32));
-    EXPECT_EQ(texturesNow(), 3);
+    EXPECT_EQ(texturesNow(), 9); // and the 16-bit read-back
 }
 
 // Calls of a few OpenGL functions through the binding library, in the order
@@ -337,10 +351,12 @@ TEST_F(InternalTest, OneFrameTerminatorPerFrameWhenTheContextReportsIt) {
     ASSERT_EQ(renderData->glExtensions.count(gl::GLextension::GL_GREMEDY_frame_terminator), 0u);
 
     GLCallLog log(*renderData);
-    const std::vector<std::string> frame = {"glDrawArrays", "glReadPixels", "glDrawArrays", "glDrawArrays",
-                                            "glReadPixels"};
     ASSERT_EQ(Render(), PF_Err_NONE);
-    EXPECT_EQ(GLCallLog::TakeCalls(), frame); // mask, detection, overlay, swizzle, read-back
+    const std::vector<std::string> frame = GLCallLog::TakeCalls();
+    ASSERT_GE(frame.size(), 3u);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "glFrameTerminatorGREMEDY"), 0);
+    EXPECT_EQ(frame.back(), "glReadPixels"); // the read-back comes last
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "glReadPixels"), 2); // detection and read-back
 
     renderData->glExtensions.insert(gl::GLextension::GL_GREMEDY_frame_terminator);
     std::vector<std::string> terminated = frame;
@@ -383,9 +399,13 @@ protected:
         EXPECT_EQ(rowLength, 0);
         EXPECT_EQ(bound, 0);
     }
+    // Readies the frame objects for w's size, as a render does, and uploads w.
     gl::GLuint Upload(World &w) {
-        return corvane::UploadTexture(*suites, w.format(), w.def(), w.def(), &call->in_data, pixelSize,
-                                      pixelType, multiplier);
+        AESDK_OpenGL_InitResources(renderData, uint16_t(w.width()), uint16_t(w.height()));
+        gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+        texturesBefore = LiveTextures();
+        return corvane::UploadTexture(renderData, *suites, w.format(), w.def(), w.def(), &call->in_data,
+                                      pixelSize, pixelType, multiplier);
     }
 
     std::unique_ptr<SaveRestoreOGLContext> guard;
@@ -395,6 +415,7 @@ protected:
     size_t pixelSize = 99;
     gl::GLenum pixelType = gl::GL_BYTE;
     float multiplier = -1.0f;
+    int texturesBefore = 0; // before the last upload
 };
 
 TEST_F(UploadTest, SixteenBitWhiteArrivesAsHalfWithTheMultiplier) {
@@ -415,7 +436,6 @@ TEST_F(UploadTest, SixteenBitWhiteArrivesAsHalfWithTheMultiplier) {
         EXPECT_FLOAT_EQ(t, float(32768.0 / 65535.0));
         EXPECT_FLOAT_EQ(t * multiplier, 1.0f);
     }
-    gl::glDeleteTextures(1, &texture);
 }
 
 // Padded 8-bit rows and a float world whose pitch is not its width: each
@@ -440,7 +460,6 @@ TEST_F(UploadTest, TexelsHoldTheHostChannelsInMemoryOrder) {
             EXPECT_FLOAT_EQ(texel[2], p.green / 255.0f);
             EXPECT_FLOAT_EQ(texel[3], p.blue / 255.0f);
         }
-    gl::glDeleteTextures(1, &texture);
 
     World wf(3, 2, Depth::Float32, 40);
     for (A_long y = 0; y < 2; ++y)
@@ -454,16 +473,11 @@ TEST_F(UploadTest, TexelsHoldTheHostChannelsInMemoryOrder) {
     for (A_long y = 0; y < 2; ++y)
         for (A_long x = 0; x < 3; ++x)
             EXPECT_EQ(std::memcmp(&t[size_t(y * 3 + x) * 4], &wf.AtF(x, y), 16), 0) << x << "," << y;
-    gl::glDeleteTextures(1, &texture);
 }
 
-// A format of none of the three depths: 516, the texture made for the upload
-// is gone, and the reported size and type are as before the call.
-TEST_F(UploadTest, UnsupportedFormatLeavesNoTexture) {
-    gl::GLuint before = 0;
-    gl::glGenTextures(1, &before);
-    gl::glBindTexture(gl::GL_TEXTURE_2D, before);
-    gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+// A format of none of the three depths: 516, no texture made, and the
+// reported size and type as before the call.
+TEST_F(UploadTest, UnsupportedFormatMakesNoTexture) {
     World w(4, 4, Depth::Bits8);
     w.set_format(PF_PixelFormat_INVALID);
     try {
@@ -476,12 +490,10 @@ TEST_F(UploadTest, UnsupportedFormatLeavesNoTexture) {
     EXPECT_EQ(pixelSize, 99u);
     EXPECT_EQ(pixelType, gl::GL_BYTE);
     ExpectCleanState();
-    for (gl::GLuint name = 1; name < before + 16; ++name)
-        EXPECT_EQ(gl::glIsTexture(name) == gl::GL_TRUE, name == before) << name;
-    gl::glDeleteTextures(1, &before);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
 }
 
-TEST_F(UploadTest, FailedFloatIterationLeavesNoTexture) {
+TEST_F(UploadTest, FailedFloatIterationMakesNoTexture) {
     World w(4, 4, Depth::Float32);
     FailNext(HostCall::Iterate, 1, PF_Err_INTERNAL_STRUCT_DAMAGED);
     try {
@@ -491,7 +503,105 @@ TEST_F(UploadTest, FailedFloatIterationLeavesNoTexture) {
         EXPECT_EQ(err, PF_Err_INTERNAL_STRUCT_DAMAGED);
     }
     ExpectCleanState();
-    EXPECT_EQ(LiveTextures(), 0);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
+}
+
+// Frames of one size fill the render data's input texture and reuse the float
+// staging memory; nothing is made per frame.
+TEST_F(UploadTest, FramesOfOneSizeReuseTheTextureAndStaging) {
+    World first(6, 5, Depth::Float32, 8);
+    const gl::GLuint texture = Upload(first);
+    EXPECT_EQ(texture, renderData.inputTexture);
+    const PF_PixelFloat *staging = renderData.floatStaging.data();
+    ASSERT_NE(staging, nullptr);
+
+    World second(6, 5, Depth::Float32, 8);
+    for (A_long y = 0; y < 5; ++y)
+        for (A_long x = 0; x < 6; ++x) second.AtF(x, y) = {1.0f, 0.125f * x, 0.25f * y, 0.5f};
+    EXPECT_EQ(Upload(second), texture);
+    EXPECT_EQ(renderData.floatStaging.data(), staging);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
+    const std::vector<float> t = Texels(texture, 6, 5);
+    EXPECT_EQ(std::memcmp(&t[size_t(4 * 6 + 5) * 4], &second.AtF(5, 4), 16), 0);
+
+    World eightBit(6, 5, Depth::Bits8);
+    EXPECT_EQ(Upload(eightBit), texture);
+    EXPECT_EQ(LiveTextures(), texturesBefore);
+}
+
+// ---- read-back of 8- and 16-bit frames from their integer targets ----
+
+// The swizzle pass of channel values into the float target read back as
+// pixelType, and into the depth's integer target read back the same way: the
+// same bytes. Every value sits in red, green and blue of an opaque pixel.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> SwizzleBothWays(AESDK_OpenGL_EffectRenderData &rd,
+                                                                      const std::vector<float> &values,
+                                                                      gl::GLenum pixelType, float multiplier) {
+    const int width = 256;
+    const int height = int((values.size() + width - 1) / width);
+    std::vector<float> texels(size_t(width) * height * 4, 0.0f);
+    for (size_t i = 0; i < values.size(); ++i) {
+        // Green and blue take the values in other orders, so each channel meets its neighbours.
+        texels[i * 4 + 0] = values[i];
+        texels[i * 4 + 1] = values[values.size() - 1 - i];
+        texels[i * 4 + 2] = values[(i * 7) % values.size()];
+        texels[i * 4 + 3] = 1.0f;
+    }
+    AESDK_OpenGL_InitResources(rd, uint16_t(width), uint16_t(height));
+    gl::glBindTexture(gl::GL_TEXTURE_2D, rd.outputTexture);
+    gl::glTexSubImage2D(gl::GL_TEXTURE_2D, 0, 0, 0, width, height, gl::GL_RGBA, gl::GL_FLOAT, texels.data());
+    gl::glViewport(0, 0, width, height);
+    const size_t bytes = size_t(width) * height * (pixelType == gl::GL_UNSIGNED_BYTE ? 4 : 8);
+    std::vector<uint8_t> viaFloat(bytes), viaInteger(bytes);
+    const corvane::RenderDataPtr unowned(corvane::RenderDataPtr(), &rd);
+    for (auto [target, out] : {std::pair{rd.inputTexture, &viaFloat},
+                               std::pair{corvane::SwizzleTarget(rd, pixelType), &viaInteger}}) {
+        AESDK_OpenGL_MakeReadyToRender(rd, target);
+        corvane::SwizzleGL(unowned, width, height, rd.outputTexture, multiplier);
+        gl::glReadBuffer(gl::GL_COLOR_ATTACHMENT0);
+        gl::glReadPixels(0, 0, width, height, gl::GL_RGBA, pixelType, out->data());
+    }
+    gl::glBindFramebuffer(gl::GL_FRAMEBUFFER, 0);
+    return {viaFloat, viaInteger};
+}
+
+// Every 8-bit code, every half-way point between two and the floats just
+// beside it, and values outside 0 to 1.
+TEST_F(UploadTest, EightBitTargetGivesTheFloatTargetsBytes) {
+    std::vector<float> values{-0.25f, 1.25f};
+    for (int k = 0; k <= 255; ++k) {
+        values.push_back(float(k) / 255.0f);
+        if (k == 255) break;
+        const float half = (float(k) + 0.5f) / 255.0f;
+        for (float v : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)}) values.push_back(v);
+    }
+    const auto [viaFloat, viaInteger] = SwizzleBothWays(renderData, values, gl::GL_UNSIGNED_BYTE, 1.0f);
+    EXPECT_EQ(viaInteger, viaFloat);
+    EXPECT_EQ(viaInteger[0], 255); // alpha of an opaque pixel
+    EXPECT_EQ(viaInteger[4 * 6 + 1], 1);   // red of value 1/255
+}
+
+// A 16-bit ramp through the multiplier, 0 to 65535 (32768 is host white), with
+// the half-way points.
+TEST_F(UploadTest, SixteenBitTargetGivesTheFloatTargetsBytes) {
+    const float multiplier = 65535.0f / 32768.0f;
+    std::vector<float> values;
+    for (int u = 0; u <= 65535; ++u) {
+        values.push_back(float(u) / 65535.0f * multiplier);
+        if (u < 65535) values.push_back((float(u) + 0.5f) / 65535.0f * multiplier);
+    }
+    const auto [viaFloat, viaInteger] = SwizzleBothWays(renderData, values, gl::GL_UNSIGNED_SHORT, multiplier);
+    EXPECT_EQ(viaInteger, viaFloat);
+    auto red = [&viaInteger = viaInteger](size_t i) {
+        uint16_t v = 0;
+        std::memcpy(&v, &viaInteger[i * 8 + 2], 2);
+        return v;
+    };
+    uint16_t alpha = 0;
+    std::memcpy(&alpha, &viaInteger[0], 2);
+    EXPECT_EQ(alpha, 32768); // 1.0 over the multiplier
+    EXPECT_EQ(red(2 * 32768), 32768);
+    EXPECT_EQ(red(2 * 65535), 65535);
 }
 
 // The copy callbacks never reach beyond the buffer of the refcon's world, as a
@@ -512,4 +622,193 @@ TEST(FloatCopy, CallbacksStayWithinTheRefconWorld) {
     PF_PixelFloat untouched{5, 5, 5, 5};
     EXPECT_EQ(corvane::CopyPixelFloatOut(&refcon, 2, 0, nullptr, &untouched), PF_Err_NONE);
     EXPECT_EQ(untouched.red, 5);
+}
+
+// ---- the mask pass inside the effect's own frame ----
+
+namespace {
+
+constexpr PF_Pixel kMaskKey{255, 12, 200, 34}; // alpha, red, green, blue
+constexpr float kMaskThreshold = 37.5f;
+constexpr A_long kMaskWidth = 40, kMaskHeight = 32;
+
+// Inside the rectangle (8, 6)-(27, 21) the picture is the key colour at the
+// world's depth, elsewhere reds of varied shade far from it.
+bool InKeyedRect(A_long x, A_long y) { return x >= 8 && x < 28 && y >= 6 && y < 22; }
+
+void PaintKeyedRect(World &w) {
+    for (A_long y = 0; y < w.height(); ++y)
+        for (A_long x = 0; x < w.width(); ++x) {
+            const PF_Pixel c = InKeyedRect(x, y) ? kMaskKey
+                                                 : PF_Pixel{255, A_u_char(180 + x), A_u_char(3 * y), A_u_char(x + y)};
+            if (w.depth() == Depth::Bits8) {
+                w.At8(x, y) = c;
+            } else {
+                auto s = [](A_u_char v) { return A_u_short(std::lround(v * 32768.0 / 255.0)); };
+                w.At16(x, y) = {32768, s(c.red), s(c.green), s(c.blue)};
+            }
+        }
+}
+
+class MaskPassFrameTest : public InternalTest {
+protected:
+    void SetUp() override {
+        InternalTest::SetUp();
+        ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+        instance->SetColor(PARAM_KEY_COLOR, kMaskKey);
+        instance->SetFloat(PARAM_THRESHOLD, kMaskThreshold);
+    }
+
+    // Renders a frame whose picture keys inside the rectangle; the call stays
+    // for its output.
+    std::unique_ptr<RenderCall> RenderKeyed(Depth depth, bool showMask, bool alphaLayer) {
+        instance->SetCheckbox(PARAM_SHOW_MASK, showMask);
+        instance->SetCheckbox(PARAM_ALPHA_LAYER, alphaLayer);
+        auto call = Frame(kMaskWidth, kMaskHeight, depth, 3);
+        PaintKeyedRect(*call->input());
+        EXPECT_EQ(host.SmartRender(*call), PF_Err_NONE);
+        return call;
+    }
+
+    // Runs job with this thread's render data current.
+    void WithRenderData(const std::function<void(AESDK_OpenGL_EffectRenderData &)> &job) {
+        SaveRestoreOGLContext guard;
+        auto &data = *S_render_contexts.at(t_thread);
+        data.SetPluginContext();
+        job(data);
+    }
+
+    // The red channel of the key mask the last frame wrote.
+    std::vector<float> LastKeyMask() {
+        std::vector<float> red;
+        WithRenderData([&](AESDK_OpenGL_EffectRenderData &data) {
+            std::vector<float> texels(size_t(kMaskWidth) * kMaskHeight * 4);
+            gl::glBindTexture(gl::GL_TEXTURE_2D, data.keyMaskTexture);
+            gl::glGetTexImage(gl::GL_TEXTURE_2D, 0, gl::GL_RGBA, gl::GL_FLOAT, texels.data());
+            gl::glBindTexture(gl::GL_TEXTURE_2D, 0);
+            for (size_t i = 0; i < texels.size(); i += 4) red.push_back(texels[i]);
+        });
+        return red;
+    }
+};
+
+std::vector<float> UniformFloats(gl::GLuint program, const char *name, int count) {
+    std::vector<float> v(size_t(count), -99.0f);
+    gl::glGetUniformfv(program, gl::glGetUniformLocation(program, name), v.data());
+    return v;
+}
+
+std::vector<int> UniformInts(gl::GLuint program, const char *name, int count) {
+    std::vector<int> v(size_t(count), -99);
+    gl::glGetUniformiv(program, gl::glGetUniformLocation(program, name), v.data());
+    return v;
+}
+
+// Blur weights read back element by element.
+std::vector<float> UniformWeights(gl::GLuint program, int count) {
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "blurWeights[" + std::to_string(i) + "]";
+        v.push_back(UniformFloats(program, name.c_str(), 1)[0]);
+    }
+    return v;
+}
+
+} // namespace
+
+// Distinct values reach the keying programs' uniforms: the key colour (the
+// effect's 8-bit colour over 255), Threshold, the 16-bit multiplier, and for
+// Blur Strength 2.5 a reach of 3 with the normalised Gaussian weights, laid
+// out as 4 x 4 matrices for the rows.
+TEST_F(MaskPassFrameTest, KeyingProgramsGetTheFramesValues) {
+    const std::vector<float> key{12 / 255.0f, 200 / 255.0f, 34 / 255.0f, 1.0f};
+    const float multiplier16 = 65535.0f / 32768.0f;
+
+    instance->SetFloat(PARAM_BLUR_STRENGTH, 0.0);
+    RenderKeyed(Depth::Bits16, false, false);
+    WithRenderData([&](AESDK_OpenGL_EffectRenderData &d) {
+        ASSERT_NE(d.keyMaskProgram, 0u);
+        EXPECT_EQ(UniformFloats(d.keyMaskProgram, "keyColor", 4), key);
+        EXPECT_EQ(UniformFloats(d.keyMaskProgram, "threshold", 1)[0], kMaskThreshold);
+        EXPECT_EQ(UniformFloats(d.keyMaskProgram, "multiplier16bit", 1)[0], multiplier16);
+        EXPECT_EQ(d.keyRowsProgram, 0u); // no blur, no blur programs
+    });
+
+    instance->SetFloat(PARAM_BLUR_STRENGTH, 2.5);
+    RenderKeyed(Depth::Bits16, false, false);
+    std::vector<float> weights;
+    double sum = 0;
+    for (int i = 0; i <= 3; ++i) {
+        weights.push_back(float(std::exp(-i * i / (2 * 2.5 * 2.5))));
+        sum += (i == 0 ? 1 : 2) * double(weights.back());
+    }
+    for (float &w : weights) w = float(w / sum);
+    WithRenderData([&](AESDK_OpenGL_EffectRenderData &d) {
+        EXPECT_EQ(UniformFloats(d.keyDistanceProgram, "keyColor", 4), key);
+        EXPECT_EQ(UniformFloats(d.keyDistanceProgram, "multiplier16bit", 1)[0], multiplier16);
+        for (gl::GLuint blur : {d.keyRowsProgram, d.keyColumnsProgram})
+            EXPECT_EQ(UniformInts(blur, "blurReach", 1)[0], 3);
+        const std::vector<float> got = UniformWeights(d.keyColumnsProgram, 4);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], weights[i], 1e-7) << i;
+        // The rows pass's matrices for the texel itself and the one before:
+        // (row c, column s) weighs pixel 4j + s for pixel c.
+        for (int j : {0, -1}) {
+            const std::string name = "blurMatrices[" + std::to_string(j + kKeyPackMargin) + "]";
+            const std::vector<float> m = UniformFloats(d.keyRowsProgram, name.c_str(), 16);
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row) {
+                    const int offset = std::abs(4 * j + col - row);
+                    EXPECT_NEAR(m[size_t(col * 4 + row)], offset <= 3 ? weights[size_t(offset)] : 0.0f, 1e-7)
+                        << name << " row " << row << " column " << col;
+                }
+        }
+        EXPECT_EQ(UniformFloats(d.keyCutProgram, "threshold", 1)[0], kMaskThreshold);
+    });
+}
+
+// The mask pass writes the key mask whatever Show Mask and Alpha Layer say:
+// without blur exactly the keyed rectangle, with blur the same mask for all
+// four settings.
+TEST_F(MaskPassFrameTest, KeyMaskIgnoresShowMaskAndAlphaLayer) {
+    for (double blur : {0.0, 2.5}) {
+        instance->SetFloat(PARAM_BLUR_STRENGTH, blur);
+        std::vector<float> first;
+        for (bool showMask : {false, true})
+            for (bool alphaLayer : {false, true}) {
+                RenderKeyed(Depth::Bits16, showMask, alphaLayer);
+                const std::vector<float> mask = LastKeyMask();
+                SCOPED_TRACE(::testing::Message() << "blur " << blur << " show mask " << showMask << " alpha layer "
+                                                  << alphaLayer);
+                if (first.empty()) first = mask;
+                EXPECT_EQ(mask, first);
+                if (blur == 0) {
+                    for (A_long y = 0; y < kMaskHeight; ++y)
+                        for (A_long x = 0; x < kMaskWidth; ++x)
+                            ASSERT_EQ(mask[size_t(y * kMaskWidth + x)], InKeyedRect(x, y) ? 1.0f : 0.0f)
+                                << x << "," << y;
+                }
+            }
+        EXPECT_GT(std::count(first.begin(), first.end(), 1.0f), 100) << "blur " << blur;
+    }
+}
+
+// Show Mask in the overlay pass shows the mask pass's key mask, pixel for
+// pixel, also with blur: white where it is 1, black elsewhere.
+TEST_F(MaskPassFrameTest, ShowMaskShowsTheDetectedMask) {
+    for (int p : {PARAM_BOX_ENABLED, PARAM_TEXT_ENABLED, PARAM_MARKERS_ENABLED, PARAM_LINES_ENABLED})
+        instance->SetCheckbox(p, false);
+    instance->SetFloat(PARAM_BLUR_STRENGTH, 5.0);
+    const auto call = RenderKeyed(Depth::Bits8, true, false);
+    const std::vector<float> mask = LastKeyMask();
+    int white = 0;
+    for (A_long y = 0; y < kMaskHeight; ++y)
+        for (A_long x = 0; x < kMaskWidth; ++x) {
+            const PF_Pixel8 p = call->output()->At8(x, y);
+            const A_u_char v = mask[size_t(y * kMaskWidth + x)] == 1.0f ? 255 : 0;
+            ASSERT_EQ((std::array<int, 4>{p.alpha, p.red, p.green, p.blue}), (std::array<int, 4>{255, v, v, v}))
+                << x << "," << y;
+            white += v == 255;
+        }
+    EXPECT_GT(white, 50);
+    EXPECT_LT(white, kMaskWidth * kMaskHeight - 50);
 }
