@@ -13,6 +13,7 @@
 #include <glbinding/callbacks.h>
 #include <glbinding/gl/gl.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <string>
