@@ -5,7 +5,6 @@
 
 #include "pipeline_support.h"
 
-#include <algorithm>
 #include <glbinding/AbstractFunction.h>
 #include <glbinding/Binding.h>
 #include <glbinding/CallbackMask.h>
