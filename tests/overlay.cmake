@@ -17,8 +17,10 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_labels_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_connections_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_cull_test.cpp
-  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp)
-target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
+  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp
+  $<TARGET_OBJECTS:corvane_shaders>)
+target_include_directories(overlay_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Corvane
+  ${PROJECT_SOURCE_DIR}/Corvane/shaders)
 target_compile_definitions(overlay_tests PRIVATE
   CORVANE_SHADER_DIR="${PROJECT_SOURCE_DIR}/Corvane/shaders")
 target_link_libraries(overlay_tests PRIVATE corvane_overlay_model GL_base_linux host_interface GTest::gtest GTest::gtest_main)

@@ -1,5 +1,6 @@
 #include "overlay_gpu.h"
 
+#include "Corvane_Shaders.h"
 #include "Passes.h"
 
 #include <fstream>
@@ -21,7 +22,10 @@ std::string readTextFile(const std::string& path)
     return s.str();
 }
 
-std::string overlaySource() { return readTextFile(CORVANE_SHADER_DIR "/overlay.glsl"); }
+std::string overlaySource()
+{
+    return std::string(reinterpret_cast<const char*>(fragment_shader_data), fragment_shader_data_len);
+}
 
 std::string vertexSource()
 {

@@ -7,8 +7,24 @@ include(CorvaneEmbed)
 set(CORVANE_SHADER_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(_corvane_shader_out ${CMAKE_BINARY_DIR}/corvane_shaders)
 file(MAKE_DIRECTORY ${_corvane_shader_out})
+
+# The overlay program is one text joined from a file per layer; each file
+# may use what the files before it declare.
+set(_overlay_dir ${CORVANE_SHADER_DIR}/overlay)
+set(CORVANE_OVERLAY_PIECES
+  ${_overlay_dir}/prelude.glsl
+  ${_overlay_dir}/keying.glsl
+  ${_overlay_dir}/screening.glsl
+  ${_overlay_dir}/boxes.glsl
+  ${_overlay_dir}/labels.glsl
+  ${_overlay_dir}/curves.glsl
+  ${_overlay_dir}/topologies.glsl
+  ${_overlay_dir}/main.glsl)
+set(CORVANE_OVERLAY_TEXT ${_corvane_shader_out}/overlay.glsl)
+corvane_join(${CORVANE_OVERLAY_TEXT} ${CORVANE_OVERLAY_PIECES})
+
 corvane_embed(${_corvane_shader_out}/vertex_shader_data.cpp vertex_shader_data ${CORVANE_SHADER_DIR}/vertex.glsl)
-corvane_embed(${_corvane_shader_out}/fragment_shader_data.cpp fragment_shader_data ${CORVANE_SHADER_DIR}/overlay.glsl)
+corvane_embed(${_corvane_shader_out}/fragment_shader_data.cpp fragment_shader_data ${CORVANE_OVERLAY_TEXT})
 corvane_embed(${_corvane_shader_out}/fragment_shader2_data.cpp fragment_shader2_data ${CORVANE_SHADER_DIR}/swizzle.glsl)
 
 add_library(corvane_shaders OBJECT
@@ -18,17 +34,12 @@ add_library(corvane_shaders OBJECT
 target_include_directories(corvane_shaders PUBLIC ${CORVANE_SHADER_DIR})
 
 # Each program text must compile on its own: vertex.glsl as a vertex stage,
-# the others as fragment stages.
+# the others as fragment stages; the overlay's pieces as the joined text.
 if(CORVANE_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
   find_program(GLSLANG_VALIDATOR glslangValidator)
   if(GLSLANG_VALIDATOR)
-    foreach(_shader vertex overlay swizzle)
-      if(_shader STREQUAL "vertex")
-        set(_stage vert)
-      else()
-        set(_stage frag)
-      endif()
-      add_test(NAME glsl_${_shader} COMMAND ${GLSLANG_VALIDATOR} -S ${_stage} ${CORVANE_SHADER_DIR}/${_shader}.glsl)
-    endforeach()
+    add_test(NAME glsl_vertex COMMAND ${GLSLANG_VALIDATOR} -S vert ${CORVANE_SHADER_DIR}/vertex.glsl)
+    add_test(NAME glsl_swizzle COMMAND ${GLSLANG_VALIDATOR} -S frag ${CORVANE_SHADER_DIR}/swizzle.glsl)
+    add_test(NAME glsl_overlay COMMAND ${GLSLANG_VALIDATOR} -S frag ${CORVANE_OVERLAY_TEXT})
   endif()
 endif()
