@@ -37,8 +37,10 @@ void RenderQuad(gl::GLuint quadVertexBuffer);
 void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture,
                  int width, int height);
 
-// One overlay-program draw with the frame's values; the mask pass passes Show
-// Mask on, Alpha Layer off and no boxes.
+// One overlay-program draw with the frame's values, through the program made
+// for the frame's settings (built on first use) and, for MST, the spanning
+// tree built here once; the same pixels as RenderGL with the same values.
+// The mask pass passes Show Mask on, Alpha Layer off and no boxes.
 void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes);

@@ -8,6 +8,7 @@
 #include <glbinding/gl/extension.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -73,6 +74,9 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint quadVertexArray = 0;
     gl::GLuint quadVertexBuffer = 0;
     gl::GLuint boxUniformBuffer = 0;
+    // Overlay programs made for one frame's settings, by their variant code
+    // (corvane::VariantCode); built on first use, kept until the destructor.
+    std::map<uint32_t, gl::GLuint> overlayVariantPrograms;
 };
 
 // Starts data's context, sharing objects with shareSource's context when given,

@@ -66,6 +66,9 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteTexture(keyMaskTexture);
     DeleteFramebuffer(maskFramebuffer);
     DeleteBuffer(boxUniformBuffer);
+    for (auto &variant : overlayVariantPrograms)
+        DeleteProgram(variant.second);
+    overlayVariantPrograms.clear();
 }
 
 } // namespace AESDK_OpenGL

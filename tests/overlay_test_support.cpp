@@ -19,6 +19,11 @@ SharedRenderContext& context()
 
 } // namespace
 
+AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& overlayRenderData()
+{
+    return *context().renderData;
+}
+
 OverlayGpu& shippedOverlay()
 {
     context();

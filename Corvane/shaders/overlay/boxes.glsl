@@ -33,7 +33,7 @@ bool isInsideBorder(vec2 uv, vec4 bbox, float pixelWidth)
 
 bool isInsideAnyBorder(vec2 uv, float pixelWidth)
 {
-    if (bboxCount <= 0 || BOX_ENABLED == 0)
+    if (!ANY_BOX || BOX_ENABLED == 0)
         return false;
     int n = min(bboxCount, MAX_BOXES);
     for (int k = 0; k < n; ++k)
@@ -51,7 +51,7 @@ bool isInsideBoxFill(vec2 uv, vec4 bbox)
 
 bool isInsideAnyBoxFill(vec2 uv)
 {
-    if (bboxCount <= 0 || BOX_ENABLED == 0)
+    if (!ANY_BOX || BOX_ENABLED == 0)
         return false;
     int n = min(bboxCount, MAX_BOXES);
     for (int k = 0; k < n; ++k)
@@ -116,7 +116,7 @@ float drawCenterMarkerAA(vec2 pos, vec2 center, int markerType)
 float markerCoverageAt(vec2 pos, vec2 resolution)
 {
     float cover = 0.0;
-    if (MARKER_ENABLED == 0)
+    if (MARKER_ENABLED == 0 || !ANY_BOX)
         return cover;
     float reach = markerReach();
     int n = min(bboxCount, MAX_BOXES);

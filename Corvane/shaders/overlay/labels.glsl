@@ -189,7 +189,7 @@ vec4 blendLabel(vec4 acc, vec2 fragPos, int X, int Y)
 vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
 {
     vec4 acc = vec4(0.0);
-    if (TEXT_ENABLED == 0 || bboxCount <= 0)
+    if (TEXT_ENABLED == 0 || !ANY_BOX)
         return acc;
     int n = min(bboxCount, MAX_BOXES);
     for (int first = 0; first < n; first += BATCH) {

@@ -25,7 +25,7 @@ void main()
         layerAlpha[i] = 0.0;
     }
 
-    if (BOX_FILL_OPACITY > 0.0 && isInsideAnyBoxFill(out_uvs)) {
+    if (FILL_SHOWN && isInsideAnyBoxFill(out_uvs)) {
         float a = BOX_FILL_COLOR.a * BOX_FILL_OPACITY;
         layers[0] = vec4(BOX_FILL_COLOR.rgb * a, a);
         layerAlpha[0] = a;
@@ -37,7 +37,7 @@ void main()
         layerAlpha[1] = a;
     }
 
-    if (bboxCount > 1 && CONNECTION_LINE_ENABLED != 0) {
+    if (ANY_PAIR && CONNECTION_LINE_ENABLED != 0) {
         float lineCoverage = connectionCoverage(currentPos, resolution);
         if (lineCoverage > 0.0) {
             float a = lineCoverage * CONNECTION_LINE_COLOR.a;

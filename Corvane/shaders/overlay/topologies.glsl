@@ -110,6 +110,15 @@ float fullCoverage(vec2 pos, vec2 resolution, float reach)
     return cover;
 }
 
+#ifdef FRAME_CONSTANTS
+// A program made for one frame takes the spanning tree as the CPU built it,
+// once for the frame, with this program's arithmetic and tie rule
+// (SpanningTree.cpp): edge k joins box treeEdges[k].y to the tree at box
+// treeEdges[k].x.
+uniform ivec2 treeEdges[MAX_MST_VERTICES - 1];
+uniform int treeEdgeCount;
+#endif
+
 // Sequential, Star and the spanning tree: their connections are screened in
 // batches, and only those that may reach the pixel are drawn.
 float connectionCoverage(vec2 pos, vec2 resolution)
@@ -118,8 +127,12 @@ float connectionCoverage(vec2 pos, vec2 resolution)
     if (CONNECTION_TYPE == CONNECTION_TYPE_FULL)
         return fullCoverage(pos, resolution, reach);
     bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
+#ifdef FRAME_CONSTANTS
+    int count = tree ? treeEdgeCount : chainCount(bboxCount);
+#else
     ivec2 treeEdges[MAX_MST_VERTICES - 1];
     int count = tree ? buildMinimumSpanningTree(resolution, treeEdges) : chainCount(bboxCount);
+#endif
     float cover = 0.0;
     for (int first = 0; first < count; first += BATCH) {
         uint candidates = 0u;
