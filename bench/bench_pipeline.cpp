@@ -2,7 +2,7 @@
 // connection workloads, and the plug-in's frames per second on several render
 // threads. Prints a short text report and writes it to a file.
 //
-//   bench_pipeline [--quick] [--only stages|connections|threads]
+//   bench_pipeline [--quick] [--only stages|connections|threads|overlay]
 //                  [--plugin <Corvane.so>] [--report <file>]
 #include "bench_pipeline.h"
 
@@ -21,7 +21,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|connections|threads] "
+    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|connections|threads|overlay] "
                          "[--plugin <path>] [--report <file>]\n");
     return 2;
 }
@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
             options.reportPath = argv[++i];
         } else if (a == "--only" && hasValue) {
             only = argv[++i];
-            if (only != "stages" && only != "connections" && only != "threads") return Usage();
+            if (only != "stages" && only != "connections" && only != "threads" && only != "overlay") return Usage();
         } else if (a == "--child-threads" && i + 2 < argc) {
             childThreads = std::atoi(argv[++i]);
             childTenths = std::atoi(argv[++i]);
@@ -84,6 +84,7 @@ int main(int argc, char **argv) {
             corvane_test::TestHost host(pluginPath);
             if (only.empty() || only == "stages") report += bench::RunStages(options, host) + "\n";
             if (only.empty() || only == "connections") report += bench::RunConnections(options, host) + "\n";
+            if (only.empty() || only == "overlay") report += bench::RunOverlayVariants(options, host) + "\n";
         }
         if (only.empty() || only == "threads") report += bench::RunPluginThreads(options) + "\n";
 

@@ -87,6 +87,7 @@ using corvane::DrawOverlay;
 std::string RunStages(const Options &options, corvane_test::TestHost &host);
 std::string RunConnections(const Options &options, corvane_test::TestHost &host);
 std::string RunPluginThreads(const Options &options);
+std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &host);
 
 // The child side of RunPluginThreads: renders through the loaded plug-in on
 // `threads` threads and prints one "RESULT" line.
