@@ -41,42 +41,47 @@ bool markerMayReach(vec2 pos, vec2 centre, float reach)
 }
 
 
-// Far bound of any coverage from the curve: the stroke, and the head around
-// its tip (which lies on the curve), plus a pixel of slack for rounding. At
-// Curvature 0 the control point sits 0.5 px off the chord and the curve up to
-// 0.25 px, which connectionMayReach leaves to this bound; the distance's
-// 1e-4 nudge of the control point is covered here too.
-float connectionReach()
+// Far bounds of a connection's coverage, plus a pixel of slack for rounding:
+// x from the curve (the stroke's ramp), y from the arrow head's tip (its barb
+// ends lie S (1 + R) away at most, then the rim or the stroke's ramp), or -1
+// without heads. The distance's 1e-4 nudge of the control point is covered
+// by the slack too.
+vec2 connectionReach()
 {
-    float reach = CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
+    float stroke = CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS + 1.0 + 1e-4;
+    float head = -1.0;
     if (ARROW_ENABLED != 0) {
-        float head = ARROW_SIZE * (1.0 + ARROW_ANGLE);
+        head = ARROW_SIZE * (1.0 + ARROW_ANGLE) + 1.0 + 1e-4;
         head += ARROW_FILLED != 0 ? 1.0 + MARKER_AA_SOFTNESS
                                   : CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
-        reach = max(reach, head);
     }
-    return reach + 1.0 + 1e-4 + (CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : 0.0);
+    return vec2(stroke, head);
 }
 
 // Whether the connection from p0 to p2 can cover pos at all. In the chord's
-// own frame the curve is simple: its control point projects onto the chord's
-// midpoint, so the curve runs evenly from 0 to |d| along the chord while it
-// bows out to half the control point's offset c |d| across it. Outside that
-// rectangle widened by the reach nothing is drawn. Both coordinates are kept
-// scaled by |d| to spare a division.
-bool connectionMayReach(vec2 pos, vec2 p0, vec2 p2, float reach)
+// own frame (u along it from p0, v across it) the curve is the parabola
+// v = 2 a (1 - a) h with a = u / |d| from 0 to 1, where h is the control
+// point's offset from the chord's midpoint; its slope stays within 2 |h| / |d|.
+// A point within r of the curve lies within r of the chord's span along it,
+// and within r (1 + slope) across of the parabola at its clamped u. The head
+// lies around its tip, taken on that same parabola.
+bool connectionMayReach(vec2 pos, vec2 p0, vec2 p2, vec2 reach)
 {
 #if CORVANE_CULL
     vec2 d = p2 - p0;
     float lengthSquared = dot(d, d);
-    float margin = reach * sqrt(lengthSquared);
+    float len = sqrt(lengthSquared);
     vec2 q = pos - p0;
-    float along = dot(q, d);
-    float across = dot(q, vec2(-d.y, d.x));
-    float bow = 0.5 * CONNECTION_BEZIER_CURVATURE * lengthSquared;
-    return lengthSquared != 0.0
-        && along >= -margin && along <= lengthSquared + margin
-        && across >= min(0.0, bow) - margin && across <= max(0.0, bow) + margin;
+    float u = dot(q, d) / len;
+    float v = dot(q, vec2(-d.y, d.x)) / len;
+    float h = CONNECTION_BEZIER_CURVATURE == 0.0 ? 0.5 : CONNECTION_BEZIER_CURVATURE * len;
+    float a = clamp(u / len, 0.0, 1.0);
+    float r = reach.x;
+    bool stroke = u >= -r && u <= len + r && abs(v - 2.0 * a * (1.0 - a) * h) <= r * (1.0 + 2.0 * abs(h) / len);
+    float t = ARROW_POSITION;
+    vec2 tip = vec2(t * len, 2.0 * t * (1.0 - t) * h) - vec2(u, v);
+    bool head = reach.y >= 0.0 && dot(tip, tip) <= reach.y * reach.y;
+    return lengthSquared != 0.0 && (stroke || head);
 #else
     return true;
 #endif

@@ -90,7 +90,7 @@ int chainCount(int n)
 // Full: every pair i < j. Pairs are screened eight at a time in a loop the
 // compiler unrolls, so that software rasterisers that cap a pixel's loop
 // iterations still get through all 130,816 pairs of 512 boxes.
-float fullCoverage(vec2 pos, vec2 resolution, float reach)
+float fullCoverage(vec2 pos, vec2 resolution, vec2 reach)
 {
     float cover = 0.0;
     int m = min(bboxCount, MAX_BOXES);
@@ -119,11 +119,39 @@ uniform ivec2 treeEdges[MAX_MST_VERTICES - 1];
 uniform int treeEdgeCount;
 #endif
 
+#ifdef FRAME_CONSTANTS
+// Whether any connection of the frame may reach the pixel, by the same
+// screening as the coverage below; Full goes by eights as fullCoverage does.
+bool anyConnectionMayReach(vec2 pos, vec2 resolution)
+{
+    vec2 reach = connectionReach();
+    int m = min(bboxCount, MAX_BOXES);
+    if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
+        for (int i = 0; i < m; ++i) {
+            vec2 a = boxCentre(i, resolution);
+            for (int first = i + 1; first < m; first += 8)
+                for (int k = 0; k < 8; ++k)
+                    if (first + k < m && connectionMayReach(pos, a, boxCentre(first + k, resolution), reach))
+                        return true;
+        }
+        return false;
+    }
+    bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
+    int count = tree ? treeEdgeCount : chainCount(bboxCount);
+    for (int c = 0; c < count; ++c) {
+        ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
+        if (connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
+            return true;
+    }
+    return false;
+}
+#endif
+
 // Sequential, Star and the spanning tree: their connections are screened in
 // batches, and only those that may reach the pixel are drawn.
 float connectionCoverage(vec2 pos, vec2 resolution)
 {
-    float reach = connectionReach();
+    vec2 reach = connectionReach();
     if (CONNECTION_TYPE == CONNECTION_TYPE_FULL)
         return fullCoverage(pos, resolution, reach);
     bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
