@@ -31,6 +31,23 @@ OverlayVariant VariantFor(const OverlayUniforms &u) {
     return v;
 }
 
+bool HasNearLayers(const OverlayVariant &v) { return v.textEnabled || v.markerEnabled || v.linesEnabled; }
+
+OverlayVariant WithoutNearLayers(const OverlayVariant &v) {
+    OverlayVariant plain = v;
+    plain.textEnabled = plain.markerEnabled = plain.markerType = 0;
+    plain.linesEnabled = plain.connectionType = plain.dashEnabled = plain.arrowEnabled = plain.arrowFilled = 0;
+    plain.nearOnly = 0;
+    return plain;
+}
+
+OverlayVariant WithoutBoxLayers(const OverlayVariant &v) {
+    OverlayVariant bare = v;
+    bare.boxEnabled = bare.gapEnabled = 0;
+    bare.fillShown = false;
+    return bare;
+}
+
 uint32_t VariantCode(const OverlayVariant &v) {
     uint32_t code = 0;
     auto put = [&code](uint32_t value, int bits) { code = (code << bits) | value; };
@@ -49,6 +66,7 @@ uint32_t VariantCode(const OverlayVariant &v) {
     put(uint32_t(v.arrowFilled), 1);
     put(v.anyBox, 1);
     put(v.anyPair, 1);
+    put(uint32_t(v.nearOnly), 2);
     return code;
 }
 
@@ -85,6 +103,7 @@ std::string VariantSource(const OverlayVariant &v) {
     defineBool("FRAME_ANY_BOX", v.anyBox);
     defineBool("FRAME_ANY_PAIR", v.anyPair);
     defineBool("FRAME_FILL_SHOWN", v.fillShown);
+    if (v.nearOnly) define("FRAME_NEAR_ONLY", v.nearOnly);
     text += general.substr(body);
     return text;
 }

@@ -30,9 +30,21 @@ struct OverlayVariant {
     int arrowFilled = 0;
     bool anyBox = false;
     bool anyPair = false;
+    // Draws only the pixels that a line (1), marker (2) or label (3) may
+    // cover; 0 draws every pixel.
+    int nearOnly = 0;
 };
 
 OverlayVariant VariantFor(const OverlayUniforms &u);
+
+// Whether the variant draws lines, markers or labels, which cover few pixels.
+bool HasNearLayers(const OverlayVariant &v);
+
+// The same frame without lines, markers and labels.
+OverlayVariant WithoutNearLayers(const OverlayVariant &v);
+
+// The same frame without box fills and borders.
+OverlayVariant WithoutBoxLayers(const OverlayVariant &v);
 
 // One number per variant; equal variants, equal codes.
 uint32_t VariantCode(const OverlayVariant &v);

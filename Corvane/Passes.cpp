@@ -2,6 +2,7 @@
 
 #include <glbinding/gl/gl.h>
 
+#include "LayerRects.h"
 #include "OverlayUniforms.h"
 #include "OverlayVariants.h"
 #include "SpanningTree.h"
@@ -14,13 +15,21 @@ namespace corvane {
 namespace {
 
 // One overlay-program draw: blending, uniforms, textures, boxes and the quad.
+// Blending is the premultiplied "over": on the cleared target each pixel gets
+// the program's output. Without it a pixel drawn before is replaced. With
+// rects, only the pixels in them are drawn, each rect through a scissor over
+// the same full-frame quad, so every pixel's inputs stay as they are.
 void DrawOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, GLuint program, int width,
                         int height, GLuint inputTexture, const OverlayUniforms &u, const BoundingBox &boxes,
-                        const std::vector<TreeEdge> *treeEdges) {
-    // Premultiplied "over"; the target starts transparent, so each pixel gets the program's output.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBlendEquation(GL_FUNC_ADD);
+                        const std::vector<TreeEdge> *treeEdges, bool blend,
+                        const std::vector<ScissorRect> *rects = nullptr) {
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendEquation(GL_FUNC_ADD);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glUseProgram(program);
     SetOverlayUniforms(program, u, width, height);
     if (treeEdges) {
@@ -43,7 +52,16 @@ void DrawOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, G
     }
 
     glBindVertexArray(rd.quadVertexArray);
-    RenderQuad(rd.quadVertexBuffer);
+    if (rects) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const ScissorRect &r : *rects) {
+            glScissor(r.x, r.y, r.width, r.height);
+            RenderQuad(rd.quadVertexBuffer);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        RenderQuad(rd.quadVertexBuffer);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_BLEND);
@@ -82,7 +100,7 @@ void RenderGL(const RenderDataPtr &renderData, int width, int height, GLuint inp
         textVerticalOffset, textEnabled, markerType, markerColor, markerSize, markerLineThickness, markersEnabled,
         linesEnabled, lineColor, lineOpacity, lineThickness, curvature, dashesEnabled, dashLength, dashGapLength,
         connectionType, arrowsEnabled, arrowSize, arrowAngle, arrowPosition, arrowsFilled);
-    DrawOverlayProgram(*renderData, renderData->overlayProgram, width, height, inputTexture, u, boxes, nullptr);
+    DrawOverlayProgram(*renderData, renderData->overlayProgram, width, height, inputTexture, u, boxes, nullptr, true);
 }
 
 void SwizzleGL(const RenderDataPtr &renderData, int width, int height, GLuint sourceTexture,
@@ -119,10 +137,35 @@ void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTex
         v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength, v.connectionType, v.arrowsEnabled,
         v.arrowSize, v.arrowAngle, v.arrowPosition, v.arrowsFilled);
     const OverlayVariant variant = VariantFor(u);
-    const GLuint program = VariantProgram(*rd, variant);
+    // A software rasteriser walks the code of every layer for every pixel
+    // group, yet box borders and fills, lines, markers and labels each cover
+    // few pixels. So the picture alone is drawn everywhere first; then the
+    // squares of the frame that boxes reach are drawn again with fills and
+    // borders, and the squares that lines, markers and labels reach with
+    // everything, each draw replacing the colour before it. The last draw
+    // also discards the pixels that none of those may reach, and a pixel
+    // group left without pixels stops there.
+    const OverlayVariant plain = WithoutNearLayers(variant);
+    const OverlayVariant picture = WithoutBoxLayers(plain);
+    DrawOverlayProgram(*rd, VariantProgram(*rd, picture), width, height, inputTexture, u, boxes, nullptr, true);
+    if (plain.boxEnabled) {
+        const std::vector<ScissorRect> rects = BoxLayerRects(u, plain.fillShown, boxes, width, height);
+        DrawOverlayProgram(*rd, VariantProgram(*rd, plain), width, height, inputTexture, u, boxes, nullptr, false,
+                           &rects);
+    }
+    if (!HasNearLayers(variant)) return;
     const bool tree = variant.linesEnabled && variant.connectionType == 3;
     const std::vector<TreeEdge> edges = tree ? SpanningTreeEdges(boxes, width, height) : std::vector<TreeEdge>{};
-    DrawOverlayProgram(*rd, program, width, height, inputTexture, u, boxes, tree ? &edges : nullptr);
+    auto drawNear = [&](int layer, const std::vector<ScissorRect> &rects) {
+        if (rects.empty()) return;
+        OverlayVariant near = variant;
+        near.nearOnly = layer;
+        DrawOverlayProgram(*rd, VariantProgram(*rd, near), width, height, inputTexture, u, boxes,
+                           tree ? &edges : nullptr, false, &rects);
+    };
+    if (variant.linesEnabled) drawNear(1, LineRects(u, boxes, edges, width, height));
+    if (variant.markerEnabled) drawNear(2, MarkerRects(u, boxes, width, height));
+    if (variant.textEnabled) drawNear(3, LabelRects(u, boxes, width, height));
 }
 
 } // namespace corvane

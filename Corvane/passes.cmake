@@ -5,4 +5,5 @@ set(CORVANE_PASS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Passes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverlayUniforms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverlayVariants.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpanningTree.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SpanningTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayerRects.cpp)

@@ -127,8 +127,8 @@ TEST_P(ForTheFrame, DrawsEveryByteAsTheGeneralProgram)
 INSTANTIATE_TEST_SUITE_P(EveryTopologyLayerAndMode, ForTheFrame, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// Frames of the same settings share one program; other settings get their own.
-TEST(ForTheFrameCache, BuildsOneProgramPerSetOfSwitches)
+// Frames of the same switches share their programs; other switches get their own.
+TEST(ForTheFrameCache, BuildsProgramsOncePerSetOfSwitches)
 {
     auto& rd = passRenderData(kWidth, kHeight);
     const GlTexture picture = scenePicture(kWidth, kHeight);
@@ -142,7 +142,7 @@ TEST(ForTheFrameCache, BuildsOneProgramPerSetOfSwitches)
     EXPECT_EQ(rd.overlayVariantPrograms.size(), built);
     v.textEnabled = false;
     drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
-    EXPECT_EQ(rd.overlayVariantPrograms.size(), built + 1);
+    EXPECT_GT(rd.overlayVariantPrograms.size(), built);
 }
 
 } // namespace
