@@ -126,16 +126,19 @@ void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, GLuint
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, GLuint inputTexture,
+                        const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                        const BoundingBox &boxes) {
+    WithOverlayArguments(v, showMask, alphaLayer, multiplier16bit, boxes, [&](const auto &...a) {
+        RenderGL(renderData, width, height, inputTexture, a...);
+    });
+}
+
 void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTexture,
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes) {
-    const OverlayUniforms u = MapOverlayUniforms(
-        v.keyColor, v.threshold, showMask, v.blurStrength, multiplier16bit, boxes, alphaLayer, v.borderColor,
-        v.borderThickness, v.fillColor, v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor,
-        v.fontScale, v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
-        v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity, v.lineThickness,
-        v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength, v.connectionType, v.arrowsEnabled,
-        v.arrowSize, v.arrowAngle, v.arrowPosition, v.arrowsFilled);
+    const OverlayUniforms u = WithOverlayArguments(
+        v, showMask, alphaLayer, multiplier16bit, boxes, [](const auto &...a) { return MapOverlayUniforms(a...); });
     const OverlayVariant variant = VariantFor(u);
     // A software rasteriser walks the code of every layer for every pixel
     // group, yet box borders and fills, lines, markers and labels each cover

@@ -37,6 +37,26 @@ void RenderQuad(gl::GLuint quadVertexBuffer);
 void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture,
                  int width, int height);
 
+// Calls f with the overlay pass's values in RenderGL's order, from the key
+// colour to Filled Arrows: the one place where a frame's values become the
+// overlay program's arguments.
+template <class F>
+decltype(auto) WithOverlayArguments(const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                                    const BoundingBox &boxes, F &&f) {
+    return f(v.keyColor, v.threshold, showMask, v.blurStrength, multiplier16bit, boxes, alphaLayer, v.borderColor,
+             v.borderThickness, v.fillColor, v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor,
+             v.fontScale, v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
+             v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity, v.lineThickness,
+             v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength, v.connectionType, v.arrowsEnabled,
+             v.arrowSize, v.arrowAngle, v.arrowPosition, v.arrowsFilled);
+}
+
+// RenderGL with the overlay pass's values: the general program, the reference
+// that the frame's programs are held to.
+void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
+                        const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                        const BoundingBox &boxes);
+
 // One overlay-program draw with the frame's values, through the program made
 // for the frame's settings (built on first use) and, for MST, the spanning
 // tree built here once; the same pixels as RenderGL with the same values.

@@ -86,14 +86,8 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
     auto general = [&](const corvane::RenderValues &v, const corvane::BoundingBox &boxes) {
         return [&, v, boxes] {
             ClearTarget(rd, rd.outputTexture, kWidth, kHeight);
-            corvane::RenderGL(ctx.render, kWidth, kHeight, input.get(), v.keyColor, v.threshold, v.showMask,
-                              v.blurStrength, 1.0f, boxes, v.alphaLayer, v.borderColor, v.borderThickness,
-                              v.fillColor, v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor,
-                              v.fontScale, v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor,
-                              v.markerSize, v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor,
-                              v.lineOpacity, v.lineThickness, v.curvature, v.dashesEnabled, v.dashLength,
-                              v.dashGapLength, v.connectionType, v.arrowsEnabled, v.arrowSize, v.arrowAngle,
-                              v.arrowPosition, v.arrowsFilled);
+            corvane::RenderGLWithValues(ctx.render, kWidth, kHeight, input.get(), v, v.showMask, v.alphaLayer, 1.0f,
+                                        boxes);
         };
     };
     auto forFrame = [&](const corvane::RenderValues &v, const corvane::BoundingBox &boxes) {
@@ -154,13 +148,9 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
             v.markerType = marker;
             v.arrowsFilled = true; // settings the rows above did not build
             const corvane::BoundingBox boxes = GridBoxes(10);
-            const corvane::OverlayUniforms u = corvane::MapOverlayUniforms(
-                v.keyColor, v.threshold, v.showMask, v.blurStrength, 1.0f, boxes, v.alphaLayer, v.borderColor,
-                v.borderThickness, v.fillColor, v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor,
-                v.fontScale, v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
-                v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity, v.lineThickness,
-                v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength, v.connectionType, v.arrowsEnabled,
-                v.arrowSize, v.arrowAngle, v.arrowPosition, v.arrowsFilled);
+            const corvane::OverlayUniforms u = corvane::WithOverlayArguments(
+                v, v.showMask, v.alphaLayer, 1.0f, boxes,
+                [](const auto &...a) { return corvane::MapOverlayUniforms(a...); });
             const Clock::time_point start = Clock::now();
             corvane::VariantProgram(rd, corvane::VariantFor(u));
             builds.push_back(Seconds(start) * 1e3);

@@ -87,13 +87,7 @@ FloatImage drawOverlayPass(OverlayPath path, int width, int height, GLuint input
     const corvane::RenderDataPtr shared(corvane::RenderDataPtr(), &rd);
     corvane::ClearTarget(rd, rd.outputTexture, width, height);
     if (path == OverlayPath::General)
-        corvane::RenderGL(shared, width, height, input, v.keyColor, v.threshold, v.showMask, v.blurStrength, 1.0f,
-                          boxes, v.alphaLayer, v.borderColor, v.borderThickness, v.fillColor, v.fillOpacity,
-                          v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor, v.fontScale, v.textVerticalOffset,
-                          v.textEnabled, v.markerType, v.markerColor, v.markerSize, v.markerLineThickness,
-                          v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity, v.lineThickness,
-                          v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength, v.connectionType,
-                          v.arrowsEnabled, v.arrowSize, v.arrowAngle, v.arrowPosition, v.arrowsFilled);
+        corvane::RenderGLWithValues(shared, width, height, input, v, v.showMask, v.alphaLayer, 1.0f, boxes);
     else
         corvane::DrawOverlay(shared, width, height, input, v, v.showMask, v.alphaLayer, 1.0f, boxes);
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);
