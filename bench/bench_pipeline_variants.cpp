@@ -137,8 +137,10 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
                   mst64General / sequential64General, mst64 / sequential64);
     text += line;
 
-    // Building a frame's program: the compile and link, then the first draw,
-    // which pays for the driver's own code generation, over a second draw.
+    // Building a frame's programs: the compile and link of one, then the
+    // first frame of new switches (which builds the rest of its programs and
+    // pays for the driver's own code generation at each one's first draw)
+    // over a second frame.
     std::vector<double> builds, firsts;
     const int markerTypes[3] = {0, 1, 2};
     for (int type = 0; type < 4; ++type)
@@ -167,8 +169,9 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
     std::sort(builds.begin(), builds.end());
     std::sort(firsts.begin(), firsts.end());
     std::snprintf(line, sizeof line,
-                  "Building a frame's program (%zu new programs): compile and link median %.1f ms (max %.1f), "
-                  "first draw's extra median %.1f ms (max %.1f)\n",
+                  "Programs for new switches (%zu sets): one program's compile and link median %.1f ms (max %.1f); "
+                  "first frame's extra over the next, all of its programs built and first drawn, median %.1f ms "
+                  "(max %.1f)\n",
                   builds.size(), builds[builds.size() / 2], builds.back(), firsts[firsts.size() / 2], firsts.back());
     text += line;
     gl::glDeleteProgram(trivial);
