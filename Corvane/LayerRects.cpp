@@ -138,7 +138,9 @@ std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox 
         const double margin = 2.0 * g;
         for (int k = 0; k < n; ++k) {
             const float *b = &boxes.coords[std::size_t(k) * 4];
-            const int slots = CountDigits(int(b[0] * W)) + CountDigits(int(b[1] * H)) + 5;
+            // The label's width as the program counts it, in 32-bit floats, and
+            // one slot more in case a coordinate's digits round the other way.
+            const int slots = CountDigits(int(b[0] * float(width))) + CountDigits(int(b[1] * float(height))) + 6;
             const double startX = b[0] * W;
             const double startY = b[1] * H - H * 0.01 * g - glyphHeight - margin - double(u.textVerticalOffset) * H;
             const double x0 = startX - advance * 0.5, x1 = startX + slots * advance + advance * 0.5;

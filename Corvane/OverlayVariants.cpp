@@ -37,6 +37,7 @@ OverlayVariant WithoutNearLayers(const OverlayVariant &v) {
     OverlayVariant plain = v;
     plain.textEnabled = plain.markerEnabled = plain.markerType = 0;
     plain.linesEnabled = plain.connectionType = plain.dashEnabled = plain.arrowEnabled = plain.arrowFilled = 0;
+    plain.anyPair = false; // only lines need two boxes
     plain.nearOnly = 0;
     return plain;
 }
@@ -45,6 +46,8 @@ OverlayVariant WithoutBoxLayers(const OverlayVariant &v) {
     OverlayVariant bare = v;
     bare.boxEnabled = bare.gapEnabled = 0;
     bare.fillShown = false;
+    // Nothing left needs boxes: the picture's program is the one of frames without any.
+    if (!HasNearLayers(bare)) bare.anyBox = bare.anyPair = false;
     return bare;
 }
 

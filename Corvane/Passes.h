@@ -57,10 +57,12 @@ void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, 
                         const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                         const BoundingBox &boxes);
 
-// One overlay-program draw with the frame's values, through the program made
-// for the frame's settings (built on first use) and, for MST, the spanning
-// tree built here once; the same pixels as RenderGL with the same values.
-// The mask pass passes Show Mask on, Alpha Layer off and no boxes.
+// The overlay pass with the frame's values, through programs made for the
+// frame's switches (built on first use): the picture everywhere, then the
+// box layers and the lines, markers and labels only where they may show,
+// and for MST the spanning tree built here once. Every pixel comes out as
+// RenderGL draws it with the same values. The mask pass passes Show Mask on,
+// Alpha Layer off and no boxes.
 void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes);

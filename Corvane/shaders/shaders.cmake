@@ -41,5 +41,13 @@ if(CORVANE_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME glsl_vertex COMMAND ${GLSLANG_VALIDATOR} -S vert ${CORVANE_SHADER_DIR}/vertex.glsl)
     add_test(NAME glsl_swizzle COMMAND ${GLSLANG_VALIDATOR} -S frag ${CORVANE_SHADER_DIR}/swizzle.glsl)
     add_test(NAME glsl_overlay COMMAND ${GLSLANG_VALIDATOR} -S frag ${CORVANE_OVERLAY_TEXT})
+    # The same text made for one frame (OverlayVariants.cpp): every switch a
+    # constant, the tree from the CPU, drawing only near the lines.
+    set(_frame -DFRAME_CONSTANTS -DFRAME_SHOW_MASK=0 -DFRAME_ALPHA_LAYER=0 -DFRAME_BOX_ENABLED=1
+        -DFRAME_BOX_ENABLE_GAP=1 -DFRAME_TEXT_ENABLED=1 -DFRAME_MARKER_TYPE=1 -DFRAME_MARKER_ENABLED=1
+        -DFRAME_LINES_ENABLED=1 -DFRAME_CONNECTION_TYPE=3 -DFRAME_DASHES_ENABLED=1 -DFRAME_ARROWS_ENABLED=1
+        -DFRAME_ARROWS_FILLED=0 -DFRAME_ANY_BOX=true -DFRAME_ANY_PAIR=true -DFRAME_FILL_SHOWN=true
+        -DFRAME_NEAR_ONLY=1)
+    add_test(NAME glsl_overlay_for_a_frame COMMAND ${GLSLANG_VALIDATOR} -l -S frag ${_frame} ${CORVANE_OVERLAY_TEXT})
   endif()
 endif()
