@@ -7,6 +7,7 @@
 #include "OverlayVariants.h"
 #include "SpanningTree.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace gl;
@@ -53,12 +54,20 @@ void DrawOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, G
 
     glBindVertexArray(rd.quadVertexArray);
     if (rects) {
+        // A scissor the caller set still bounds the draw.
+        const bool outer = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        GLint box[4] = {0, 0, width, height};
+        if (outer) glGetIntegerv(GL_SCISSOR_BOX, box);
         glEnable(GL_SCISSOR_TEST);
         for (const ScissorRect &r : *rects) {
-            glScissor(r.x, r.y, r.width, r.height);
+            const int x0 = std::max(r.x, box[0]), y0 = std::max(r.y, box[1]);
+            const int x1 = std::min(r.x + r.width, box[0] + box[2]), y1 = std::min(r.y + r.height, box[1] + box[3]);
+            if (x0 >= x1 || y0 >= y1) continue;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
             RenderQuad(rd.quadVertexBuffer);
         }
-        glDisable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+        if (!outer) glDisable(GL_SCISSOR_TEST);
     } else {
         RenderQuad(rd.quadVertexBuffer);
     }
