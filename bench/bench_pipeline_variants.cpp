@@ -80,7 +80,7 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
         gl::glUseProgram(0);
     };
     drawTrivial();
-    const double trivialMs = MedianSeconds(drawTrivial, minRuns * 3, budget) * 1e3;
+    const double trivialAloneMs = MedianSeconds(drawTrivial, minRuns * 3, budget) * 1e3;
 
     const corvane::RenderValues defaults = DefaultValues(host);
     auto general = [&](const corvane::RenderValues &v, const corvane::BoundingBox &boxes) {
@@ -97,16 +97,6 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
         };
     };
 
-    std::string text;
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "Overlay pass, %dx%d, 8-bit, the plug-in's defaults (Blur Strength %.0f); median ms and x the "
-                  "trivial pass (%.2f ms)\n",
-                  kWidth, kHeight, defaults.blurStrength, trivialMs);
-    text += line;
-    std::snprintf(line, sizeof line, "%-28s | %9s %7s | %9s %7s\n", "workload", "general", "x", "for frame", "x");
-    text += line;
-
     struct Row {
         const char *name;
         int type, boxes;
@@ -115,27 +105,55 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
                         {"10 boxes, Sequential", 0, 10},
                         {"64 boxes, Sequential", 0, 64},
                         {"64 boxes, MST", 3, 64}};
-    double sequential64 = 0, mst64 = 0, sequential64General = 0, mst64General = 0;
+    constexpr int kRows = int(sizeof rows / sizeof rows[0]);
+    std::vector<std::function<void()>> generals, frames;
     for (const Row &row : rows) {
         corvane::RenderValues v = defaults;
         v.connectionType = row.type;
         const corvane::BoundingBox boxes = GridBoxes(row.boxes);
-        const auto g = general(v, boxes);
-        const auto f = forFrame(v, boxes);
+        generals.push_back(general(v, boxes));
+        frames.push_back(forFrame(v, boxes));
+        frames.back()(); // first use builds the frame's programs
+    }
+    std::vector<double> generalMs;
+    for (const auto &g : generals) {
         g();
-        f(); // first use builds the frame's program
-        const double gm = MedianSeconds(g, minRuns, budget) * 1e3;
-        const double fm = MedianSeconds(f, minRuns, budget) * 1e3;
-        std::snprintf(line, sizeof line, "%-28s | %9.2f %7.1f | %9.2f %7.2f\n", row.name, gm, gm / trivialMs, fm,
-                      fm / trivialMs);
+        generalMs.push_back(MedianSeconds(g, minRuns, budget) * 1e3);
+    }
+    // The frame's draws and the trivial pass in turns, so that a change in
+    // the machine's load touches every figure alike; medians of each.
+    std::vector<std::vector<double>> turns(kRows + 1);
+    const int rounds = options.quick ? 5 : 15;
+    for (int r = 0; r < rounds; ++r)
+        for (int k = 0; k <= kRows; ++k) {
+            const Clock::time_point t = Clock::now();
+            if (k == kRows) drawTrivial();
+            else frames[k]();
+            gl::glFinish();
+            turns[k].push_back(Seconds(t) * 1e3);
+        }
+    for (auto &t : turns) std::sort(t.begin(), t.end());
+    const double trivialMs = turns[kRows][rounds / 2];
+
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Overlay pass, %dx%d, 8-bit, the plug-in's defaults (Blur Strength %.0f); median ms and x the "
+                  "trivial pass (%.2f ms, taken in turns with the frame's draws; %.2f ms alone before them)\n",
+                  kWidth, kHeight, defaults.blurStrength, trivialMs, trivialAloneMs);
+    text += line;
+    std::snprintf(line, sizeof line, "%-28s | %9s %7s | %9s %7s\n", "workload", "general", "x", "for frame", "x");
+    text += line;
+    for (int k = 0; k < kRows; ++k) {
+        const double fm = turns[k][rounds / 2];
+        std::snprintf(line, sizeof line, "%-28s | %9.2f %7.1f | %9.2f %7.2f\n", rows[k].name, generalMs[k],
+                      generalMs[k] / trivialAloneMs, fm, fm / trivialMs);
         text += line;
-        std::fputs(line, stderr); // progress
-        if (row.boxes == 64 && row.type == 0) sequential64 = fm, sequential64General = gm;
-        if (row.boxes == 64 && row.type == 3) mst64 = fm, mst64General = gm;
     }
     std::snprintf(line, sizeof line, "MST 64 / Sequential 64: general %.2f, for frame %.2f\n",
-                  mst64General / sequential64General, mst64 / sequential64);
+                  generalMs[3] / generalMs[2], turns[3][rounds / 2] / turns[2][rounds / 2]);
     text += line;
+    std::fputs(text.c_str(), stderr); // progress
 
     // Building a frame's programs: the compile and link of one, then the
     // first frame of new switches (which builds the rest of its programs and
