@@ -1,6 +1,7 @@
 #include "MaskPass.h"
 
 #include "Corvane_Shaders.h"
+#include "OverlayUniforms.h"
 #include "Passes.h"
 
 #include <glbinding/gl/gl.h>
@@ -29,7 +30,7 @@ GLint Location(GLuint program, const char *name) { return glGetUniformLocation(p
 // The uniforms every keying program shares; a program without one ignores it.
 void SetKeyUniforms(GLuint program, int width, int height, const PF_Pixel &keyColor, float threshold,
                     float multiplier16bit, const std::vector<float> &weights) {
-    glUniformMatrix4fv(Location(program, "ModelviewProjection"), 1, GL_FALSE, Projection(width, height).data());
+    glUniformMatrix4fv(Location(program, "ModelviewProjection"), 1, GL_FALSE, FrameProjection(width, height).data());
     glUniform4f(Location(program, "keyColor"), keyColor.red / 255.0f, keyColor.green / 255.0f,
                 keyColor.blue / 255.0f, keyColor.alpha / 255.0f);
     glUniform1f(Location(program, "threshold"), threshold);

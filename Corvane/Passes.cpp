@@ -2,36 +2,81 @@
 
 #include <glbinding/gl/gl.h>
 
+#include "LayerRects.h"
+#include "OverlayUniforms.h"
+#include "OverlayVariants.h"
+#include "SpanningTree.h"
+
 #include <algorithm>
+#include <vector>
 
 using namespace gl;
 
 namespace corvane {
 namespace {
 
-constexpr int kMaxBoxes = 512;
+// One overlay-program draw: blending, uniforms, textures, boxes and the quad.
+// Blending is the premultiplied "over": on the cleared target each pixel gets
+// the program's output. Without it a pixel drawn before is replaced. With
+// rects, only the pixels in them are drawn, each rect through a scissor over
+// the same full-frame quad, so every pixel's inputs stay as they are.
+void DrawOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, GLuint program, int width,
+                        int height, GLuint inputTexture, const OverlayUniforms &u, const BoundingBox &boxes,
+                        const std::vector<TreeEdge> *treeEdges, bool blend,
+                        const std::vector<ScissorRect> *rects = nullptr) {
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendEquation(GL_FUNC_ADD);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glUseProgram(program);
+    SetOverlayUniforms(program, u, width, height);
+    if (treeEdges) {
+        glUniform2iv(glGetUniformLocation(program, "treeEdges"), GLsizei(treeEdges->size()),
+                     treeEdges->empty() ? nullptr : treeEdges->front().data());
+        glUniform1i(glGetUniformLocation(program, "treeEdgeCount"), int(treeEdges->size()));
+    }
 
-// Uniform setters by name; a name the program lacks gives location -1, which GL ignores.
-struct Uniforms {
-    GLuint program;
-    void f(const char *name, float v) const { glUniform1f(glGetUniformLocation(program, name), v); }
-    void i(const char *name, int v) const { glUniform1i(glGetUniformLocation(program, name), v); }
-    void colour(const char *name, const PF_Pixel &c) const {
-        glUniform4f(glGetUniformLocation(program, name), c.red / 255.0f, c.green / 255.0f,
-                    c.blue / 255.0f, c.alpha / 255.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, rd.keyMaskTexture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, rd.digitAtlasTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, inputTexture);
+
+    if (u.bboxCount > 0) {
+        glBindBuffer(GL_UNIFORM_BUFFER, rd.boxUniformBuffer);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(u.bboxCount) * 4 * sizeof(float), boxes.coords.data());
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
     }
-    void matrix(const char *name, const vmath::Matrix4 &m) const {
-        glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.data());
+
+    glBindVertexArray(rd.quadVertexArray);
+    if (rects) {
+        // A scissor the caller set still bounds the draw.
+        const bool outer = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        GLint box[4] = {0, 0, width, height};
+        if (outer) glGetIntegerv(GL_SCISSOR_BOX, box);
+        glEnable(GL_SCISSOR_TEST);
+        for (const ScissorRect &r : *rects) {
+            const int x0 = std::max(r.x, box[0]), y0 = std::max(r.y, box[1]);
+            const int x1 = std::min(r.x + r.width, box[0] + box[2]), y1 = std::min(r.y + r.height, box[1] + box[3]);
+            if (x0 >= x1 || y0 >= y1) continue;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            RenderQuad(rd.quadVertexBuffer);
+        }
+        glScissor(box[0], box[1], box[2], box[3]);
+        if (!outer) glDisable(GL_SCISSOR_TEST);
+    } else {
+        RenderQuad(rd.quadVertexBuffer);
     }
-};
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+}
 
 } // namespace
-
-vmath::Matrix4 Projection(int width, int height) {
-    const float sx = 2.0f / float(width);
-    const float sy = 2.0f / float(height);
-    return vmath::Matrix4::translation(-1.0f, -1.0f, 0.0f) * vmath::Matrix4::scale(sx, sy, 1.0f);
-}
 
 void RenderQuad(GLuint quadVertexBuffer) {
     glEnableVertexAttribArray(0);
@@ -58,88 +103,22 @@ void RenderGL(const RenderDataPtr &renderData, int width, int height, GLuint inp
               bool dashesEnabled, float dashLength, float dashGapLength, int connectionType,
               bool arrowsEnabled, float arrowSize, float arrowAngle, float arrowPosition,
               bool arrowsFilled) {
-    const auto &rd = *renderData;
-
-    // Premultiplied "over"; the target starts transparent, so each pixel gets the program's output.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBlendEquation(GL_FUNC_ADD);
-
-    const vmath::Matrix4 projection = Projection(width, height);
-    glUseProgram(rd.overlayProgram);
-
-    const Uniforms u{rd.overlayProgram};
-    u.matrix("ModelviewProjection", projection);
-    u.colour("keyColor", keyColor);
-    u.f("threshold", threshold);
-    u.i("showMask", showMask ? 1 : 0);
-    u.f("blurStrength", blurStrength);
-    u.f("multiplier16bit", multiplier16bit);
-    u.i("alphaLayerMode", alphaLayer ? 1 : 0);
-    u.colour("BOX_BORDER_COLOR", borderColor);
-    u.f("BOX_BORDER_THICKNESS", borderThickness);
-    u.colour("BOX_FILL_COLOR", fillColor);
-    u.f("BOX_FILL_OPACITY", fillOpacity);
-    u.i("BOX_ENABLED", boxEnabled ? 1 : 0);
-    u.i("BOX_ENABLE_GAP", gapsEnabled ? 1 : 0);
-    u.f("BOX_GAP_SIZE", gapSize);
-    u.colour("TEXT_COLOR", textColor);
-    u.f("TEXT_SCALE", fontScale);
-    u.f("TEXT_VERTICAL_OFFSET", textVerticalOffset);
-    u.i("TEXT_ENABLED", textEnabled ? 1 : 0);
-    u.i("MARKER_TYPE", markerType);
-    u.i("MARKER_ENABLED", markersEnabled ? 1 : 0);
-    u.colour("MARKER_COLOR", markerColor);
-    u.f("MARKER_SIZE", markerSize);
-    u.f("MARKER_LINE_THICKNESS", markerLineThickness);
-    // The line colour's own alpha plays no part: Line Opacity is the lines' alpha.
-    glUniform4f(glGetUniformLocation(rd.overlayProgram, "CONNECTION_LINE_COLOR"), lineColor.red / 255.0f,
-                lineColor.green / 255.0f, lineColor.blue / 255.0f, lineOpacity);
-    u.i("CONNECTION_LINE_ENABLED", linesEnabled ? 1 : 0);
-    u.i("CONNECTION_TYPE", connectionType);
-    u.f("CONNECTION_LINE_THICKNESS", lineThickness);
-    u.f("CONNECTION_BEZIER_CURVATURE", curvature);
-    u.i("CONNECTION_ENABLE_DASH", dashesEnabled ? 1 : 0);
-    u.f("CONNECTION_LINE_DASH_LENGTH", dashLength);
-    u.f("CONNECTION_LINE_GAP_LENGTH", dashGapLength);
-    u.i("ARROW_ENABLED", arrowsEnabled ? 1 : 0);
-    u.f("ARROW_SIZE", arrowSize);
-    u.f("ARROW_ANGLE", arrowAngle);
-    u.f("ARROW_POSITION", arrowPosition);
-    u.i("ARROW_FILLED", arrowsFilled ? 1 : 0);
-
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, rd.keyMaskTexture);
-    u.i("maskTexture", 1);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, rd.digitAtlasTexture);
-    u.i("fontTexture", 2);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, inputTexture);
-    u.i("videoTexture", 0);
-
-    const int count = std::min<int>(int(boxes.coords.size() / 4), kMaxBoxes);
-    if (count > 0) {
-        glBindBuffer(GL_UNIFORM_BUFFER, rd.boxUniformBuffer);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(count) * 4 * sizeof(float), boxes.coords.data());
-        glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    }
-    u.i("bboxCount", count);
-
-    glBindVertexArray(rd.quadVertexArray);
-    RenderQuad(rd.quadVertexBuffer);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
+    const OverlayUniforms u = MapOverlayUniforms(
+        keyColor, threshold, showMask, blurStrength, multiplier16bit, boxes, alphaLayer, borderColor,
+        borderThickness, fillColor, fillOpacity, boxEnabled, gapsEnabled, gapSize, textColor, fontScale,
+        textVerticalOffset, textEnabled, markerType, markerColor, markerSize, markerLineThickness, markersEnabled,
+        linesEnabled, lineColor, lineOpacity, lineThickness, curvature, dashesEnabled, dashLength, dashGapLength,
+        connectionType, arrowsEnabled, arrowSize, arrowAngle, arrowPosition, arrowsFilled);
+    DrawOverlayProgram(*renderData, renderData->overlayProgram, width, height, inputTexture, u, boxes, nullptr, true);
 }
 
 void SwizzleGL(const RenderDataPtr &renderData, int width, int height, GLuint sourceTexture,
                float multiplier16bit) {
     const auto &rd = *renderData;
     glUseProgram(rd.swizzleProgram);
-    const Uniforms u{rd.swizzleProgram};
-    u.matrix("ModelviewProjection", Projection(width, height));
-    u.f("multiplier16bit", multiplier16bit);
+    glUniformMatrix4fv(glGetUniformLocation(rd.swizzleProgram, "ModelviewProjection"), 1, GL_FALSE,
+                       FrameProjection(width, height).data());
+    glUniform1f(glGetUniformLocation(rd.swizzleProgram, "multiplier16bit"), multiplier16bit);
     AESDK_OpenGL::AESDK_OpenGL_BindTextureToTarget(rd.swizzleProgram, int32_t(sourceTexture), "videoTexture");
     glBindVertexArray(rd.quadVertexArray);
     RenderQuad(rd.quadVertexBuffer);
@@ -156,17 +135,49 @@ void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, GLuint
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, GLuint inputTexture,
+                        const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                        const BoundingBox &boxes) {
+    WithOverlayArguments(v, showMask, alphaLayer, multiplier16bit, boxes, [&](const auto &...a) {
+        RenderGL(renderData, width, height, inputTexture, a...);
+    });
+}
+
 void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTexture,
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes) {
-    RenderGL(rd, width, height, inputTexture, v.keyColor, v.threshold, showMask, v.blurStrength,
-             multiplier16bit, boxes, alphaLayer, v.borderColor, v.borderThickness, v.fillColor,
-             v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor, v.fontScale,
-             v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
-             v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity,
-             v.lineThickness, v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength,
-             v.connectionType, v.arrowsEnabled, v.arrowSize, v.arrowAngle, v.arrowPosition,
-             v.arrowsFilled);
+    const OverlayUniforms u = WithOverlayArguments(
+        v, showMask, alphaLayer, multiplier16bit, boxes, [](const auto &...a) { return MapOverlayUniforms(a...); });
+    const OverlayVariant variant = VariantFor(u);
+    // A software rasteriser walks the code of every layer for every pixel
+    // group, yet box borders and fills, lines, markers and labels each cover
+    // few pixels. So the picture alone is drawn everywhere first; then the
+    // squares of the frame that boxes reach are drawn again with fills and
+    // borders, and the squares that lines, markers and labels reach with
+    // everything, each draw replacing the colour before it. The last draw
+    // also discards the pixels that none of those may reach, and a pixel
+    // group left without pixels stops there.
+    const OverlayVariant plain = WithoutNearLayers(variant);
+    const OverlayVariant picture = WithoutBoxLayers(plain);
+    DrawOverlayProgram(*rd, VariantProgram(*rd, picture), width, height, inputTexture, u, boxes, nullptr, true);
+    if (plain.boxEnabled) {
+        const std::vector<ScissorRect> rects = BoxLayerRects(u, plain.fillShown, boxes, width, height);
+        DrawOverlayProgram(*rd, VariantProgram(*rd, plain), width, height, inputTexture, u, boxes, nullptr, false,
+                           &rects);
+    }
+    if (!HasNearLayers(variant)) return;
+    const bool tree = variant.linesEnabled && variant.connectionType == 3;
+    const std::vector<TreeEdge> edges = tree ? SpanningTreeEdges(boxes, width, height) : std::vector<TreeEdge>{};
+    auto drawNear = [&](int layer, const std::vector<ScissorRect> &rects) {
+        if (rects.empty()) return;
+        OverlayVariant near = variant;
+        near.nearOnly = layer;
+        DrawOverlayProgram(*rd, VariantProgram(*rd, near), width, height, inputTexture, u, boxes,
+                           tree ? &edges : nullptr, false, &rects);
+    };
+    if (variant.linesEnabled) drawNear(1, LineRects(u, boxes, edges, width, height));
+    if (variant.markerEnabled) drawNear(2, MarkerRects(u, boxes, width, height));
+    if (variant.textEnabled) drawNear(3, LabelRects(u, boxes, width, height));
 }
 
 } // namespace corvane

@@ -33,15 +33,35 @@ void SwizzleGL(const RenderDataPtr &renderData, int width, int height, gl::GLuin
 
 void RenderQuad(gl::GLuint quadVertexBuffer);
 
-// Maps the quad's pixels to the viewport: T(-1, -1, 0) x S(2/width, 2/height, 1).
-vmath::Matrix4 Projection(int width, int height);
-
 // Makes texture the render target and clears it to transparent black.
 void ClearTarget(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture,
                  int width, int height);
 
-// One overlay-program draw with the frame's values; the mask pass passes Show
-// Mask on, Alpha Layer off and no boxes.
+// Calls f with the overlay pass's values in RenderGL's order, from the key
+// colour to Filled Arrows: the one place where a frame's values become the
+// overlay program's arguments.
+template <class F>
+decltype(auto) WithOverlayArguments(const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                                    const BoundingBox &boxes, F &&f) {
+    return f(v.keyColor, v.threshold, showMask, v.blurStrength, multiplier16bit, boxes, alphaLayer, v.borderColor,
+             v.borderThickness, v.fillColor, v.fillOpacity, v.boxEnabled, v.gapsEnabled, v.gapSize, v.textColor,
+             v.fontScale, v.textVerticalOffset, v.textEnabled, v.markerType, v.markerColor, v.markerSize,
+             v.markerLineThickness, v.markersEnabled, v.linesEnabled, v.lineColor, v.lineOpacity, v.lineThickness,
+             v.curvature, v.dashesEnabled, v.dashLength, v.dashGapLength, v.connectionType, v.arrowsEnabled,
+             v.arrowSize, v.arrowAngle, v.arrowPosition, v.arrowsFilled);
+}
+
+// RenderGL with the overlay pass's values: the general program, the reference
+// that the frame's programs are held to.
+void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
+                        const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
+                        const BoundingBox &boxes);
+
+// The overlay pass with the frame's values, through programs made for the
+// frame's switches (built on first use): the picture everywhere, then the
+// box layers and the lines, markers and labels only where they may show,
+// and for MST the spanning tree built here once. Every pixel comes out as
+// RenderGL draws it with the same values.
 void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes);

@@ -7,6 +7,7 @@
 #include <glbinding/gl/extension.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint readbackTexture8 = 0;
     gl::GLuint readbackTexture16 = 0;
     std::vector<PF_PixelFloat> floatStaging;
+
+    // Overlay programs made for one frame's settings, by their variant code
+    // (corvane::VariantCode); built on first use, kept until the destructor.
+    std::map<uint32_t, gl::GLuint> overlayVariantPrograms;
 };
 
 // Starts data's context, sharing objects with shareSource's context when given,

@@ -77,6 +77,9 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteTexture(inputTexture);
     DeleteTexture(readbackTexture8);
     DeleteTexture(readbackTexture16);
+    for (auto &variant : overlayVariantPrograms)
+        DeleteProgram(variant.second);
+    overlayVariantPrograms.clear();
 }
 
 } // namespace AESDK_OpenGL

@@ -4,7 +4,7 @@
 // memory one render context holds. Prints a short text report and writes it to
 // a file.
 //
-//   bench_pipeline [--quick] [--only stages|mask|connections|threads|memory]
+//   bench_pipeline [--quick] [--only stages|mask|connections|overlay|threads|memory]
 //                  [--plugin <Corvane.so>] [--report <file>]
 #include "bench_pipeline.h"
 
@@ -23,7 +23,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|mask|connections|threads|memory] "
+    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|mask|connections|overlay|threads|memory] "
                          "[--plugin <path>] [--report <file>]\n");
     return 2;
 }
@@ -56,8 +56,8 @@ int main(int argc, char **argv) {
             options.reportPath = argv[++i];
         } else if (a == "--only" && hasValue) {
             only = argv[++i];
-            if (only != "stages" && only != "mask" && only != "connections" && only != "threads" &&
-                only != "memory")
+            if (only != "stages" && only != "mask" && only != "connections" && only != "overlay" &&
+                only != "threads" && only != "memory")
                 return Usage();
         } else if (a == "--child-threads" && i + 2 < argc) {
             childThreads = std::atoi(argv[++i]);
@@ -92,6 +92,7 @@ int main(int argc, char **argv) {
             if (only.empty() || only == "stages") report += bench::RunStages(options, host) + "\n";
             if (only.empty() || only == "mask") report += bench::RunMask(options, host) + "\n";
             if (only.empty() || only == "connections") report += bench::RunConnections(options, host) + "\n";
+            if (only.empty() || only == "overlay") report += bench::RunOverlayVariants(options, host) + "\n";
         }
         if (only.empty() || only == "threads") report += bench::RunPluginThreads(options) + "\n";
         if (only.empty() || only == "memory") report += bench::RunContextMemory(options) + "\n";

@@ -88,6 +88,7 @@ std::string RunStages(const Options &options, corvane_test::TestHost &host);
 std::string RunMask(const Options &options, corvane_test::TestHost &host);
 std::string RunConnections(const Options &options, corvane_test::TestHost &host);
 std::string RunPluginThreads(const Options &options);
+std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &host);
 std::string RunContextMemory(const Options &options);
 
 // The child side of RunPluginThreads: renders through the loaded plug-in on

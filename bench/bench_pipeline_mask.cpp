@@ -5,6 +5,7 @@
 
 #include "Corvane_Shaders.h"
 #include "MaskPass.h"
+#include "OverlayUniforms.h"
 #include "Passes.h"
 #include "Transfer.h"
 
@@ -78,7 +79,7 @@ std::string RunMask(const Options &options, corvane_test::TestHost &host) {
         ClearTarget(rd, rd.outputTexture, kWidth, kHeight);
         gl::glUseProgram(trivial);
         gl::glUniformMatrix4fv(gl::glGetUniformLocation(trivial, "ModelviewProjection"), 1, gl::GL_FALSE,
-                               corvane::Projection(kWidth, kHeight).data());
+                               corvane::FrameProjection(kWidth, kHeight).data());
         gl::glActiveTexture(gl::GL_TEXTURE0);
         gl::glBindTexture(gl::GL_TEXTURE_2D, input);
         gl::glUniform1i(gl::glGetUniformLocation(trivial, "videoTexture"), 0);

@@ -132,7 +132,10 @@ double TimeOverlay(Contexts &ctx, gl::GLuint program, const Frame &f, const corv
             gl::glScissor(0, y, f.width, sample.rows);
         }
         const Clock::time_point start = Clock::now();
-        DrawOverlay(ctx.render, f.width, f.height, f.input->get(), v, v.showMask, v.alphaLayer, 1.0f, boxes);
+        // The general program (or the one swapped in); the frame's own programs
+        // are timed by RunOverlayVariants.
+        corvane::RenderGLWithValues(ctx.render, f.width, f.height, f.input->get(), v, v.showMask, v.alphaLayer, 1.0f,
+                                    boxes);
         gl::glFinish();
         seconds += Seconds(start);
     }

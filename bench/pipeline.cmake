@@ -6,6 +6,7 @@ if(NOT CORVANE_PLATFORM STREQUAL "linux" OR NOT TARGET GL_base_linux OR NOT TARG
   return()
 endif()
 find_package(Threads REQUIRED)
+include(${PROJECT_SOURCE_DIR}/Corvane/passes.cmake)
 add_executable(bench_pipeline
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_scene.cpp
@@ -15,8 +16,8 @@ add_executable(bench_pipeline
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_mask.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_plugin.cpp
-  ${PROJECT_SOURCE_DIR}/Corvane/MaskPass.cpp
-  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_variants.cpp
+  ${CORVANE_PASS_SOURCES}
   ${PROJECT_SOURCE_DIR}/Corvane/RenderValues.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Transfer.cpp
   $<TARGET_OBJECTS:corvane_shaders>)

@@ -1,12 +1,11 @@
-# Script mode: -DPARTS=<file>|<file>... -DOUTPUT=
-# Writes the parts one after the other into OUTPUT, rewriting it only when the
-# result differs.
-string(REPLACE "|" ";" parts "${PARTS}")
-set(text "")
-foreach(part IN LISTS parts)
-  file(READ ${part} piece)
-  string(APPEND text "${piece}")
+# Script mode: -DINPUTS=<file|file|...> -DOUTPUT=<file>
+# Writes the inputs one after another into OUTPUT, byte for byte.
+string(REPLACE "|" ";" _pieces "${INPUTS}")
+set(_joined "")
+foreach(_piece IN LISTS _pieces)
+  file(READ ${_piece} _text)
+  string(APPEND _joined "${_text}")
 endforeach()
-file(WRITE ${OUTPUT}.tmp "${text}")
+file(WRITE ${OUTPUT}.tmp "${_joined}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

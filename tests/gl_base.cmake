@@ -7,10 +7,12 @@ endif()
 # build messages) switched on.
 corvane_add_gl_base(GL_base_linux_diagnostics linux PRINT_DIAGNOSTICS)
 
+include(${PROJECT_SOURCE_DIR}/Corvane/passes.cmake)
+
 # corvane_gl_base_test(<name> <layer library> <sources>...)
 function(corvane_gl_base_test name layer)
   # The effect's quad draw (Passes.cpp) draws the swizzle pass.
-  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/gl_base_support.cpp ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/gl_base_support.cpp ${CORVANE_PASS_SOURCES} ${ARGN})
   target_link_libraries(${name} PRIVATE ${layer} host_interface GTest::gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane
     ${PROJECT_SOURCE_DIR}/Corvane/shaders)

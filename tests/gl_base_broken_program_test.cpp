@@ -16,6 +16,16 @@ const unsigned char fragment_shader_data[] = "#version 330\nvoid main() { this d
 const unsigned int fragment_shader_data_len = sizeof fragment_shader_data - 1;
 const unsigned char fragment_shader2_data[] = "#version 330\nout vec4 colourOut;\nvoid main() { colourOut = vec4(1.0); }\n";
 const unsigned int fragment_shader2_data_len = sizeof fragment_shader2_data - 1;
+// The mask pass's programs are not built here; their texts only complete the set.
+#define CORVANE_UNUSED_PROGRAM(name)                                                               \
+    const unsigned char name[] = "#version 330\nout vec4 colourOut;\nvoid main() { colourOut = vec4(0.0); }\n"; \
+    const unsigned int name##_len = sizeof name - 1;
+CORVANE_UNUSED_PROGRAM(key_mask_shader_data)
+CORVANE_UNUSED_PROGRAM(key_distance_shader_data)
+CORVANE_UNUSED_PROGRAM(key_rows_shader_data)
+CORVANE_UNUSED_PROGRAM(key_columns_shader_data)
+CORVANE_UNUSED_PROGRAM(key_cut_shader_data)
+#undef CORVANE_UNUSED_PROGRAM
 
 namespace {
 

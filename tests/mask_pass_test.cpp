@@ -7,6 +7,7 @@
 #include "overlay_test_support.h"
 
 #include "MaskPass.h"
+#include "OverlayUniforms.h"
 #include "Passes.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ std::vector<Vec4f> drawToFloat(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd, 
     glViewport(0, 0, w, h);
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "ModelviewProjection"), 1, GL_FALSE,
-                       corvane::Projection(w, h).data());
+                       corvane::FrameProjection(w, h).data());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glUniform1i(glGetUniformLocation(program, sampler), 0);
@@ -153,7 +154,7 @@ struct Keyed {
 // The whole-window mask and distance, per pixel.
 Keyed bruteForce(GLuint input, int w, int h, float threshold, float blur, float multiplier)
 {
-    auto& rd = sharedRenderData();
+    auto& rd = overlayRenderData();
     AESDK_OpenGL::AESDK_OpenGL_InitResources(rd, uint16_t(w), uint16_t(h));
     const GLuint p = bruteForceProgram();
     glUseProgram(p);
@@ -187,7 +188,7 @@ GLuint separableDistanceProgram()
 // The mask pass's mask and, with blur, its separable distance.
 Keyed maskPass(GLuint input, int w, int h, float threshold, float blur, float multiplier)
 {
-    auto& rd = sharedRenderData();
+    auto& rd = overlayRenderData();
     AESDK_OpenGL::AESDK_OpenGL_InitResources(rd, uint16_t(w), uint16_t(h));
     corvane::MaskPass(rd, w, h, input, kKey, threshold, blur, multiplier);
     Keyed k;
@@ -213,7 +214,7 @@ void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 // Makes the shared render context current before anything is made.
 class MaskPassTest : public testing::Test {
 protected:
-    void SetUp() override { sharedRenderData(); }
+    void SetUp() override { overlayRenderData(); }
 };
 
 class MaskPassTable : public MaskPassTest, public testing::WithParamInterface<MaskCase> {};

@@ -1,9 +1,12 @@
 #include "overlay_gpu.h"
 
+#include "Corvane_Shaders.h"
 #include "MaskPass.h"
 #include "Passes.h"
 
+#include <algorithm>
 #include <cmath>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,7 +26,10 @@ std::string readTextFile(const std::string& path)
     return s.str();
 }
 
-std::string overlaySource() { return readTextFile(CORVANE_SHADER_DIR "/overlay.glsl"); }
+std::string overlaySource()
+{
+    return std::string(reinterpret_cast<const char*>(fragment_shader_data), fragment_shader_data_len);
+}
 
 std::string vertexSource()
 {
@@ -105,6 +111,48 @@ PF_Pixel keyColourOf(const Vec4f& c)
 
 } // namespace
 
+corvane::OverlayUniforms programUniforms(const overlay_model::Uniforms& u, int bboxCount)
+{
+    corvane::OverlayUniforms p;
+    p.keyColor = u.keyColor;
+    p.threshold = u.threshold;
+    p.showMask = u.showMask;
+    p.blurStrength = u.blurStrength;
+    p.multiplier16bit = u.multiplier16bit;
+    p.alphaLayerMode = u.alphaLayerMode;
+    p.borderColor = u.borderColor;
+    p.borderThickness = u.borderThickness;
+    p.fillColor = u.fillColor;
+    p.fillOpacity = u.fillOpacity;
+    p.boxEnabled = u.boxEnabled;
+    p.gapEnabled = u.gapEnabled;
+    p.gapSize = u.gapSize;
+    p.textColor = u.textColor;
+    p.textScale = u.textScale;
+    p.textVerticalOffset = u.textVerticalOffset;
+    p.textEnabled = u.textEnabled;
+    p.markerType = u.markerType;
+    p.markerEnabled = u.markerEnabled;
+    p.markerColor = u.markerColor;
+    p.markerSize = u.markerSize;
+    p.markerLineThickness = u.markerLineThickness;
+    p.lineColor = u.lineColor;
+    p.linesEnabled = u.linesEnabled;
+    p.connectionType = u.connectionType;
+    p.lineThickness = u.lineThickness;
+    p.curvature = u.curvature;
+    p.dashEnabled = u.dashEnabled;
+    p.dashLength = u.dashLength;
+    p.gapLength = u.gapLength;
+    p.arrowEnabled = u.arrowEnabled;
+    p.arrowSize = u.arrowSize;
+    p.arrowAngle = u.arrowAngle;
+    p.arrowPosition = u.arrowPosition;
+    p.arrowFilled = u.arrowFilled;
+    p.bboxCount = bboxCount;
+    return p;
+}
+
 OverlayGpu::OverlayGpu(const std::string& fragmentSource, AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& maskPassData)
     : maskPassData_(maskPassData), program_(glCreateProgram()), vertexArray_(makeVertexArray()), quad_(makeBuffer()), boxBuffer_(makeBuffer())
 {
@@ -156,66 +204,23 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
 
     const GLuint p = program_.get();
     glUseProgram(p);
-    auto loc = [&](const char* name) { return glGetUniformLocation(p, name); };
-    auto f1 = [&](const char* name, float v) { glUniform1f(loc(name), v); };
-    auto i1 = [&](const char* name, int v) { glUniform1i(loc(name), v); };
-    auto v4 = [&](const char* name, const Vec4f& v) { glUniform4f(loc(name), v[0], v[1], v[2], v[3]); };
-    const float mvp[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-    glUniformMatrix4fv(loc("ModelviewProjection"), 1, GL_FALSE, mvp);
-    v4("keyColor", u.keyColor);
-    f1("threshold", u.threshold);
-    i1("showMask", u.showMask);
-    f1("blurStrength", u.blurStrength);
-    f1("multiplier16bit", u.multiplier16bit);
-    i1("alphaLayerMode", u.alphaLayerMode);
-    v4("BOX_BORDER_COLOR", u.borderColor);
-    f1("BOX_BORDER_THICKNESS", u.borderThickness);
-    v4("BOX_FILL_COLOR", u.fillColor);
-    f1("BOX_FILL_OPACITY", u.fillOpacity);
-    i1("BOX_ENABLED", u.boxEnabled);
-    i1("BOX_ENABLE_GAP", u.gapEnabled);
-    f1("BOX_GAP_SIZE", u.gapSize);
-    v4("TEXT_COLOR", u.textColor);
-    f1("TEXT_SCALE", u.textScale);
-    f1("TEXT_VERTICAL_OFFSET", u.textVerticalOffset);
-    i1("TEXT_ENABLED", u.textEnabled);
-    i1("MARKER_TYPE", u.markerType);
-    v4("MARKER_COLOR", u.markerColor);
-    f1("MARKER_SIZE", u.markerSize);
-    f1("MARKER_LINE_THICKNESS", u.markerLineThickness);
-    i1("MARKER_ENABLED", u.markerEnabled);
-    i1("CONNECTION_LINE_ENABLED", u.linesEnabled);
-    v4("CONNECTION_LINE_COLOR", u.lineColor);
-    f1("CONNECTION_LINE_THICKNESS", u.lineThickness);
-    f1("CONNECTION_BEZIER_CURVATURE", u.curvature);
-    i1("CONNECTION_ENABLE_DASH", u.dashEnabled);
-    f1("CONNECTION_LINE_DASH_LENGTH", u.dashLength);
-    f1("CONNECTION_LINE_GAP_LENGTH", u.gapLength);
-    i1("CONNECTION_TYPE", u.connectionType);
-    i1("ARROW_ENABLED", u.arrowEnabled);
-    f1("ARROW_SIZE", u.arrowSize);
-    f1("ARROW_ANGLE", u.arrowAngle);
-    f1("ARROW_POSITION", u.arrowPosition);
-    i1("ARROW_FILLED", u.arrowFilled);
+    const int n = static_cast<int>(std::min<size_t>(boxes.size(), 512));
+    // The effect's own uniform setting: names, types and order as the passes set them.
+    corvane::SetOverlayUniforms(p, programUniforms(u, n), w, h);
 
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, font.get());
-    i1("fontTexture", 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, maskPassData_.keyMaskTexture);
-    i1("maskTexture", 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, input.get());
-    i1("videoTexture", 0);
 
-    const int n = static_cast<int>(std::min<size_t>(boxes.size(), 512));
     if (n > 0) {
         glBindBuffer(GL_UNIFORM_BUFFER, boxBuffer_.get());
         glBufferSubData(GL_UNIFORM_BUFFER, 0, n * 16, boxes.front().data());
         glBindBuffer(GL_UNIFORM_BUFFER, 0);
     }
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, boxBuffer_.get());
-    i1("bboxCount", n);
 
     const float W = float(w), H = float(h);
     const float quad[] = {0, 0, 0, 0, 0, W, 0, 0, 1, 0, 0, H, 0, 0, 1, W, H, 0, 1, 1};

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the overlay program over a full-frame quad into a float target and
 // reads the result back, the way the overlay pass drives it.
+#include "OverlayUniforms.h"
 #include "model/overlay_inputs.h"
 #include "support/gl_objects.h"
 
@@ -16,6 +17,9 @@ std::string overlaySource(); // the program as shipped
 std::string vertexSource();
 // The program with connection culling switched off.
 std::string overlaySourceWithoutCulling();
+
+// The test's uniform values as the effect's record of them, field by field.
+corvane::OverlayUniforms programUniforms(const overlay_model::Uniforms& u, int bboxCount);
 
 class OverlayGpu {
 public:

@@ -19,7 +19,10 @@ SharedRenderContext& context()
 
 } // namespace
 
-AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& sharedRenderData() { return *context().renderData; }
+AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& overlayRenderData()
+{
+    return *context().renderData;
+}
 
 OverlayGpu& shippedOverlay()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the overlay tests: one context and program per process,
 // and the pixel-by-pixel comparison against the model.
+#include "AESDK_OpenGL.h"
 #include "model/overlay_model.h"
 #include "overlay_gpu.h"
 
@@ -10,11 +11,11 @@
 
 namespace corvane_test {
 
-// The render data the overlay programs draw on (its context is current).
-AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& sharedRenderData();
-
 OverlayGpu& shippedOverlay();
 OverlayGpu& unculledOverlay();
+
+// The render data those programs are made on, current on the calling thread.
+AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& overlayRenderData();
 
 using Image = std::vector<overlay_model::Vec4f>;
 

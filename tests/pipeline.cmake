@@ -4,6 +4,7 @@ if(NOT TARGET GL_base_linux OR NOT TARGET corvane_test_host)
 endif()
 
 find_library(CORVANE_PIPELINE_EGL EGL REQUIRED)
+include(${PROJECT_SOURCE_DIR}/Corvane/passes.cmake)
 
 # Mesa's own reports are outside this code; see the suppression files. One
 # variable, the one of the build's sanitizer: discovered tests take their
@@ -30,12 +31,12 @@ add_executable(pipeline_internal_tests
   ${CMAKE_CURRENT_LIST_DIR}/pipeline_internal_test.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Corvane_Params.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Corvane_Strings.cpp
-  ${PROJECT_SOURCE_DIR}/Corvane/MaskPass.cpp
-  ${PROJECT_SOURCE_DIR}/Corvane/Passes.cpp
+  ${CORVANE_PASS_SOURCES}
   ${PROJECT_SOURCE_DIR}/Corvane/RenderValues.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Transfer.cpp
   $<TARGET_OBJECTS:corvane_shaders>)
-target_include_directories(pipeline_internal_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane ${PROJECT_SOURCE_DIR}/Corvane/shaders)
+target_include_directories(pipeline_internal_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane
+  ${PROJECT_SOURCE_DIR}/Corvane/shaders)
 target_link_libraries(pipeline_internal_tests PRIVATE
   GL_base_linux corvane_detect_gl corvane_test_host GTest::gtest_main)
 gtest_discover_tests(pipeline_internal_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline_internal." PROPERTIES ENVIRONMENT "${_pipeline_env}")

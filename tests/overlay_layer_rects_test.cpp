@@ -1,0 +1,117 @@
+// The squares that the frame's later draws keep to hold every pixel where the
+// model shows a border, fill, line, marker or label.
+#include "LayerRects.h"
+#include "overlay_gpu.h"
+#include "overlay_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using namespace overlay_model;
+using namespace corvane_test;
+
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 150;
+
+struct RectCase {
+    std::string name;
+    int type;
+    float curvature;
+    int arrowFilled;
+    float fillOpacity;
+    float textScale;
+};
+
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
+
+bool inside(const std::vector<corvane::ScissorRect>& rects, int x, int y)
+{
+    for (const auto& r : rects)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+            return true;
+    return false;
+}
+
+class LayerRects : public testing::TestWithParam<RectCase> {};
+
+TEST_P(LayerRects, HoldEveryPixelTheModelShows)
+{
+    const RectCase c = GetParam();
+    unsigned seed = 99u + unsigned(c.type) * 7u;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 10000) / 10000.0;
+    };
+    Boxes boxes;
+    // Full connects every pair: fewer boxes keep the model quick.
+    for (int i = 0; i < (c.type == 2 ? 8 : 16); ++i)
+        boxes.push_back(boxAround(next() * (kWidth + 30) - 15, next() * (kHeight + 30) - 15, 2 + 12 * next(), kWidth,
+                                  kHeight));
+    Uniforms u;
+    u.boxEnabled = 1;
+    u.borderThickness = 3;
+    u.fillOpacity = c.fillOpacity;
+    u.markerEnabled = 1;
+    u.markerType = 2;
+    u.markerSize = 9;
+    u.markerLineThickness = 2;
+    u.textEnabled = 1;
+    u.textScale = c.textScale;
+    u.textVerticalOffset = -0.05f;
+    u.linesEnabled = 1;
+    u.connectionType = c.type;
+    u.curvature = c.curvature;
+    u.lineThickness = 2.5f;
+    u.arrowEnabled = 1;
+    u.arrowFilled = c.arrowFilled;
+    u.arrowSize = 14;
+    u.arrowAngle = 1.4f;
+    u.arrowPosition = 0.85f;
+
+    const Frame f = solidFrame(kWidth, kHeight, {1, 0, 0, 0});
+    const Scene s = makeScene(f, u, boxes, std::nullopt);
+    corvane::BoundingBox list;
+    for (const Vec4f& b : boxes)
+        list.addBox(b[0], b[1], b[2], b[3]);
+    const corvane::OverlayUniforms p = programUniforms(u, int(boxes.size()));
+    const auto tree = corvane::SpanningTreeEdges(list, kWidth, kHeight);
+    const auto boxRects = corvane::BoxLayerRects(p, u.fillOpacity > 0, list, kWidth, kHeight);
+    const auto lineRects = corvane::LineRects(p, list, tree, kWidth, kHeight);
+    const auto markerRects = corvane::MarkerRects(p, list, kWidth, kHeight);
+    const auto labelRects = corvane::LabelRects(p, list, kWidth, kHeight);
+
+    int shown = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const V2 q{x + 0.5, y + 0.5};
+            bool box = false, marker = false, label = false;
+            for (const BoxGeometry& b : s.boxes) {
+                box = box || inBorder(b, q, u) || (u.fillOpacity > 0 && inFill(b, q));
+                marker = marker || markerCoverage(q, b.centre, u) > 0;
+            }
+            for (const LabelLayout& l : s.labels)
+                for (const GlyphBox& g : l.glyphs)
+                    label = label || (q.x >= g.x0 && q.x < g.x1 && q.y >= g.y0 && q.y < g.y1);
+            const bool line = lineCoverage(s, q) > 0;
+            shown += box + marker + label + line;
+            ASSERT_TRUE(!box || inside(boxRects, x, y)) << "box layer at " << x << ", " << y;
+            ASSERT_TRUE(!line || inside(lineRects, x, y)) << "line at " << x << ", " << y;
+            ASSERT_TRUE(!marker || inside(markerRects, x, y)) << "marker at " << x << ", " << y;
+            ASSERT_TRUE(!label || inside(labelRects, x, y)) << "label at " << x << ", " << y;
+        }
+    EXPECT_GT(shown, 1000); // the scene draws something of every kind
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTopology, LayerRects,
+                         testing::Values(RectCase{"SequentialBowedRight", 0, 0.5f, 0, 0.0f, 3},
+                                         RectCase{"SequentialStraightFilledHeads", 0, 0.0f, 1, 0.5f, 1},
+                                         RectCase{"StarBowedLeftFully", 1, -1.0f, 0, 0.0f, 5},
+                                         RectCase{"FullBowedRightFully", 2, 1.0f, 1, 0.0f, 2},
+                                         RectCase{"MstSlightBow", 3, 0.2f, 0, 0.3f, 7}),
+                         [](const testing::TestParamInfo<RectCase>& info) { return info.param.name; });
+
+} // namespace

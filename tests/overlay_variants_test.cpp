@@ -1,0 +1,148 @@
+// The program made for one frame's settings against the general program:
+// every topology, layer and mode, byte for byte on a float target.
+#include "overlay_pass_support.h"
+#include "overlay_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace corvane_test;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+// n boxes spread at random, some overlapping and some past the frame's edge,
+// with a repeated box and four on a square among them when n allows.
+corvane::BoundingBox scatteredBoxes(int n)
+{
+    corvane::BoundingBox boxes;
+    unsigned seed = 4242u;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 10000) / 10000.0f;
+    };
+    auto add = [&](float cx, float cy, float half) {
+        boxes.coords.insert(boxes.coords.end(), {cx - half, cy - half, cx + half, cy + half});
+    };
+    for (int i = 0; i < n; ++i) {
+        if (i == 5) {
+            boxes.coords.insert(boxes.coords.end(), boxes.coords.begin() + 4, boxes.coords.begin() + 8);
+        } else if (i >= 6 && i < 10) {
+            add(0.3f + 0.2f * float((i - 6) % 2), 0.3f + 0.2f * float((i - 6) / 2), 0.04f);
+        } else {
+            add(next() * 1.1f - 0.05f, next() * 1.1f - 0.05f, 0.01f + 0.05f * next());
+        }
+    }
+    return boxes;
+}
+
+struct Case {
+    std::string name;
+    int boxes;
+    std::function<void(corvane::RenderValues&)> set;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+void sequential(corvane::RenderValues& v) { v.connectionType = 0; }
+void star(corvane::RenderValues& v) { v.connectionType = 1; }
+void full(corvane::RenderValues& v) { v.connectionType = 2; }
+void mst(corvane::RenderValues& v) { v.connectionType = 3; }
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    const std::pair<const char*, void (*)(corvane::RenderValues&)> topologies[] = {
+        {"Sequential", sequential}, {"Star", star}, {"Full", full}, {"Mst", mst}};
+    for (const auto& [name, topology] : topologies) {
+        const std::string n = name;
+        all.push_back({n + "EveryLayer", 40, topology});
+        all.push_back({n + "FilledArrowsNoDashes", 40, [topology](corvane::RenderValues& v) {
+                           topology(v);
+                           v.arrowsFilled = true;
+                           v.dashesEnabled = false;
+                       }});
+        all.push_back({n + "LinesAloneNoArrowsStraight", 12, [topology](corvane::RenderValues& v) {
+                           topology(v);
+                           v.arrowsEnabled = false;
+                           v.curvature = 0;
+                           v.boxEnabled = v.textEnabled = v.markersEnabled = false;
+                       }});
+        all.push_back({n + "TwoBoxes", 2, topology});
+        all.push_back({n + "ThreeBoxesAlphaLayer", 3, [topology](corvane::RenderValues& v) {
+                           topology(v);
+                           v.alphaLayer = true;
+                       }});
+    }
+    all.push_back({"MstBeyondSixtyFourBoxes", 70, mst});
+    all.push_back({"FullLinesOff", 40, [](corvane::RenderValues& v) { full(v), v.linesEnabled = false; }});
+    all.push_back({"UnknownConnectionType", 10, [](corvane::RenderValues& v) { v.connectionType = 4; }});
+    all.push_back({"NoBoxes", 0, sequential});
+    all.push_back({"OneBox", 1, sequential});
+    all.push_back({"DotMarkers", 10, [](corvane::RenderValues& v) { v.markerType = 0; }});
+    all.push_back({"CrossMarkers", 10, [](corvane::RenderValues& v) { v.markerType = 2; }});
+    all.push_back({"UnknownMarkerType", 10, [](corvane::RenderValues& v) { v.markerType = 3; }});
+    all.push_back({"BoxesOffTextAndMarkersOn", 10, [](corvane::RenderValues& v) { v.boxEnabled = false; }});
+    all.push_back({"NoFillNoGaps", 10, [](corvane::RenderValues& v) {
+                       v.fillOpacity = 0;
+                       v.gapsEnabled = false;
+                   }});
+    all.push_back({"TextOff", 10, [](corvane::RenderValues& v) { v.textEnabled = false; }});
+    all.push_back({"ShowMask", 10, [](corvane::RenderValues& v) { v.showMask = true; }});
+    all.push_back({"ShowMaskAndAlphaLayer", 10, [](corvane::RenderValues& v) {
+                       v.showMask = true;
+                       v.alphaLayer = true;
+                   }});
+    all.push_back({"MaskPassNoBoxes", 0, [](corvane::RenderValues& v) { v.showMask = true; }});
+    all.push_back({"AlphaLayerNoBoxes", 0, [](corvane::RenderValues& v) { v.alphaLayer = true; }});
+    return all;
+}
+
+class ForTheFrame : public testing::TestWithParam<Case> {};
+
+TEST_P(ForTheFrame, DrawsEveryByteAsTheGeneralProgram)
+{
+    const Case& c = GetParam();
+    corvane::RenderValues v = everyLayerOn();
+    c.set(v);
+    const corvane::BoundingBox boxes = scatteredBoxes(c.boxes);
+    passRenderData(kWidth, kHeight);
+    const GlTexture picture = scenePicture(kWidth, kHeight);
+    const FloatImage general = drawOverlayPass(OverlayPath::General, kWidth, kHeight, picture.get(), v, boxes);
+    const FloatImage special = drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, boxes);
+    ASSERT_EQ(general.size(), special.size());
+    for (size_t i = 0; i < general.size(); ++i)
+        ASSERT_EQ(std::memcmp(&general[i], &special[i], sizeof general[i]), 0)
+            << "pixel " << i % kWidth << ", " << i / kWidth << ": general (" << general[i][0] << ", " << general[i][1]
+            << ", " << general[i][2] << ", " << general[i][3] << ") for the frame (" << special[i][0] << ", "
+            << special[i][1] << ", " << special[i][2] << ", " << special[i][3] << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTopologyLayerAndMode, ForTheFrame, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Frames of the same switches share their programs; other switches get their own.
+TEST(ForTheFrameCache, BuildsProgramsOncePerSetOfSwitches)
+{
+    auto& rd = passRenderData(kWidth, kHeight);
+    const GlTexture picture = scenePicture(kWidth, kHeight);
+    corvane::RenderValues v = everyLayerOn();
+    v.connectionType = 1;
+    v.fontScale = 2;
+    drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(7));
+    const size_t built = rd.overlayVariantPrograms.size();
+    v.lineThickness = 3; // a value, not a switch
+    drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
+    EXPECT_EQ(rd.overlayVariantPrograms.size(), built);
+    v.textEnabled = false;
+    drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
+    EXPECT_GT(rd.overlayVariantPrograms.size(), built);
+}
+
+} // namespace
