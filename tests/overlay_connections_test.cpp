@@ -22,26 +22,6 @@ Uniforms linesOnly()
     return u;
 }
 
-// Pixels whose distance from the end rounds within a hair of .5 may land in a
-// dash or a gap depending on float rounding; they are left out.
-bool clearOfDashEnds(const Scene& s, int x, int y)
-{
-    if (!s.u.dashEnabled)
-        return true;
-    V2 p{x + 0.5, y + 0.5};
-    for (const auto& [from, to] : s.links) {
-        if (from.x == to.x && from.y == to.y)
-            continue;
-        Curve c = connectionCurve(from, to, s.u.curvature);
-        if (curveDistance(c, p) >= s.u.lineThickness + 0.5)
-            continue;
-        double e = distanceFromEnd(c, p);
-        if (std::abs(e - std::floor(e) - 0.5) < 0.05)
-            return false;
-    }
-    return true;
-}
-
 // Coverage comes from a float cubic solve on the GPU; 3e-3 allows for it.
 constexpr double kCoverageTolerance = 3e-3;
 

@@ -78,10 +78,49 @@ std::vector<TinyCase> tinyCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(DownToZero, TinyCurvature, testing::ValuesIn(tinyCases()),
-                         [](const testing::TestParamInfo<TinyCase>& info) {
-                             return std::string(info.param.chord.name) + "_Curvature" +
-                                    NumberName(info.param.curvature);
-                         });
+std::string tinyCaseName(const testing::TestParamInfo<TinyCase>& info)
+{
+    return std::string(info.param.chord.name) + "_Curvature" + NumberName(info.param.curvature);
+}
+
+INSTANTIATE_TEST_SUITE_P(DownToZero, TinyCurvature, testing::ValuesIn(tinyCases()), tinyCaseName);
+
+// Either side of where the distance changes method (a control point 1/32 of
+// the chord off it, Curvature 0.03125) the stroke is the model's, dashes and
+// arrow head included.
+class SmallCurvature : public testing::TestWithParam<TinyCase> {};
+
+TEST_P(SmallCurvature, StrokeIsAsTheModelDrawsIt)
+{
+    const TinyCase c = GetParam();
+    Uniforms u;
+    u.alphaLayerMode = 1;
+    u.linesEnabled = 1;
+    u.lineColor = {0, 1, 1, 1};
+    u.lineThickness = 1.5f;
+    u.dashEnabled = 1;
+    u.arrowEnabled = 1;
+    u.curvature = c.curvature;
+    const Frame f = solidFrame(kWidth, kHeight, {1, 0, 0, 0});
+    const Boxes boxes{boxAround(c.chord.from.x, c.chord.from.y, 10, kWidth, kHeight),
+                      boxAround(c.chord.to.x, c.chord.to.y, 10, kWidth, kHeight)};
+    const Image gpu = shippedOverlay().render(f, u, boxes, std::nullopt);
+    const Scene scene = makeScene(f, u, boxes, std::nullopt);
+    Mismatch m = compareWithModel(gpu, scene, kCoverageTolerance,
+                                  [&](int x, int y) { return clearOfDashEnds(scene, x, y); });
+    EXPECT_EQ(m.count, 0) << m.first << " worst " << m.worst;
+}
+
+std::vector<TinyCase> smallCases()
+{
+    std::vector<TinyCase> cases;
+    for (float k : {0.005f, 0.02f, 0.031f, 0.032f, -0.031f, 0.05f})
+        cases.push_back({kAlongARow, k});
+    for (float k : {0.01f, 0.031f, -0.032f})
+        cases.push_back({kSlanted, k});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheSwitch, SmallCurvature, testing::ValuesIn(smallCases()), tinyCaseName);
 
 } // namespace
