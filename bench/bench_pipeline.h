@@ -80,6 +80,20 @@ private:
     gl::GLuint name_;
 };
 
+// The yardstick of the figures: a trivial full-screen pass that samples a
+// texture and writes it, into the render data's output texture.
+class TrivialPass {
+public:
+    TrivialPass(); // the render context must be current
+    ~TrivialPass();
+    TrivialPass(const TrivialPass &) = delete;
+    TrivialPass &operator=(const TrivialPass &) = delete;
+    void Draw(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, gl::GLuint texture, int width, int height) const;
+
+private:
+    gl::GLuint program_;
+};
+
 using corvane::ClearTarget;
 using corvane::DrawOverlay;
 

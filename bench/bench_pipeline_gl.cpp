@@ -2,6 +2,8 @@
 // the pipeline's draw calls.
 #include "bench_pipeline.h"
 
+#include "Corvane_Shaders.h"
+#include "OverlayUniforms.h"
 #include "Passes.h"
 
 #include <glbinding/gl/gl.h>
@@ -37,6 +39,37 @@ Contexts::~Contexts() {
 
 Texture::~Texture() {
     if (name_) gl::glDeleteTextures(1, &name_);
+}
+
+namespace {
+
+constexpr char kTrivialFragment[] = "#version 330\n"
+                                    "uniform sampler2D videoTexture;\n"
+                                    "in vec2 out_uvs;\n"
+                                    "out vec4 colourOut;\n"
+                                    "void main() { colourOut = texture(videoTexture, out_uvs); }\n";
+
+} // namespace
+
+TrivialPass::TrivialPass()
+    : program_(AESDK_OpenGL_InitShaderFromBinary(reinterpret_cast<const char *>(vertex_shader_data),
+                                                 vertex_shader_data_len, kTrivialFragment,
+                                                 uint32_t(sizeof kTrivialFragment - 1))) {}
+
+TrivialPass::~TrivialPass() { gl::glDeleteProgram(program_); }
+
+void TrivialPass::Draw(AESDK_OpenGL_EffectRenderData &rd, gl::GLuint texture, int width, int height) const {
+    corvane::ClearTarget(rd, rd.outputTexture, width, height);
+    gl::glUseProgram(program_);
+    gl::glUniformMatrix4fv(gl::glGetUniformLocation(program_, "ModelviewProjection"), 1, gl::GL_FALSE,
+                           corvane::FrameProjection(width, height).data());
+    gl::glActiveTexture(gl::GL_TEXTURE0);
+    gl::glBindTexture(gl::GL_TEXTURE_2D, texture);
+    gl::glUniform1i(gl::glGetUniformLocation(program_, "videoTexture"), 0);
+    gl::glBindVertexArray(rd.quadVertexArray);
+    corvane::RenderQuad(rd.quadVertexBuffer);
+    gl::glBindVertexArray(0);
+    gl::glUseProgram(0);
 }
 
 } // namespace bench

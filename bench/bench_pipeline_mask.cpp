@@ -3,7 +3,6 @@
 // the same run.
 #include "bench_pipeline.h"
 
-#include "Corvane_Shaders.h"
 #include "MaskPass.h"
 #include "OverlayUniforms.h"
 #include "Passes.h"
@@ -23,12 +22,6 @@ using corvane_test::World;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-constexpr char kTrivialFragment[] = "#version 330\n"
-                                    "uniform sampler2D videoTexture;\n"
-                                    "in vec2 out_uvs;\n"
-                                    "out vec4 colourOut;\n"
-                                    "void main() { colourOut = texture(videoTexture, out_uvs); }\n";
 
 // Median ms of runs of job, each finished by glFinish; the first run is not counted.
 double MedianMs(int runs, const std::function<void()> &job) {
@@ -72,23 +65,8 @@ std::string RunMask(const Options &options, corvane_test::TestHost &host) {
     const gl::GLuint input = corvane::UploadTexture(rd, suites, PF_PixelFormat_ARGB32, scene8->def(), out8.def(),
                                                     &call.in_data, pixelSize, pixelType, multiplier);
 
-    const gl::GLuint trivial = AESDK_OpenGL::AESDK_OpenGL_InitShaderFromBinary(
-        reinterpret_cast<const char *>(vertex_shader_data), vertex_shader_data_len, kTrivialFragment,
-        uint32_t(sizeof kTrivialFragment - 1));
-    const double trivialMs = MedianMs(runs, [&] {
-        ClearTarget(rd, rd.outputTexture, kWidth, kHeight);
-        gl::glUseProgram(trivial);
-        gl::glUniformMatrix4fv(gl::glGetUniformLocation(trivial, "ModelviewProjection"), 1, gl::GL_FALSE,
-                               corvane::FrameProjection(kWidth, kHeight).data());
-        gl::glActiveTexture(gl::GL_TEXTURE0);
-        gl::glBindTexture(gl::GL_TEXTURE_2D, input);
-        gl::glUniform1i(gl::glGetUniformLocation(trivial, "videoTexture"), 0);
-        gl::glBindVertexArray(rd.quadVertexArray);
-        corvane::RenderQuad(rd.quadVertexBuffer);
-        gl::glBindVertexArray(0);
-        gl::glUseProgram(0);
-    });
-    gl::glDeleteProgram(trivial);
+    const TrivialPass trivial;
+    const double trivialMs = MedianMs(runs, [&] { trivial.Draw(rd, input, kWidth, kHeight); });
     auto row = [&](const std::string &what, double ms) {
         std::snprintf(line, sizeof line, "%-28s %9.2f ms %8.1fx\n", what.c_str(), ms, ms / trivialMs);
         text += line;

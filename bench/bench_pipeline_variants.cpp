@@ -3,7 +3,6 @@
 // timed in the same run, and what building a frame's program costs.
 #include "bench_pipeline.h"
 
-#include "Corvane_Shaders.h"
 #include "OverlayVariants.h"
 #include "Transfer.h"
 #include "Transfer_Atlas.h"
@@ -19,12 +18,6 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-const char kTrivialFragment[] = "#version 330\n"
-                                "uniform sampler2D videoTexture;\n"
-                                "in vec2 out_uvs;\n"
-                                "out vec4 colourOut;\n"
-                                "void main() { colourOut = texture(videoTexture, out_uvs); }\n";
 
 // Median seconds of `draw` followed by glFinish, over at least `minRuns` runs
 // and about `budget` seconds.
@@ -63,23 +56,8 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
     const gl::GLuint input = corvane::UploadTexture(rd, suites, PF_PixelFormat_ARGB32, scene->def(), out.def(),
                                                     &call.in_data, pixelSize, pixelType, multiplier);
 
-    // The trivial pass: sample the input, write it.
-    const gl::GLuint trivial = AESDK_OpenGL::AESDK_OpenGL_InitShaderFromBinary(
-        reinterpret_cast<const char *>(vertex_shader_data), vertex_shader_data_len, kTrivialFragment,
-        uint32_t(sizeof kTrivialFragment - 1));
-    auto drawTrivial = [&] {
-        ClearTarget(rd, rd.outputTexture, kWidth, kHeight);
-        gl::glUseProgram(trivial);
-        gl::glUniformMatrix4fv(gl::glGetUniformLocation(trivial, "ModelviewProjection"), 1, gl::GL_FALSE,
-                               corvane::FrameProjection(kWidth, kHeight).data());
-        gl::glActiveTexture(gl::GL_TEXTURE0);
-        gl::glBindTexture(gl::GL_TEXTURE_2D, input);
-        gl::glUniform1i(gl::glGetUniformLocation(trivial, "videoTexture"), 0);
-        gl::glBindVertexArray(rd.quadVertexArray);
-        corvane::RenderQuad(rd.quadVertexBuffer);
-        gl::glBindVertexArray(0);
-        gl::glUseProgram(0);
-    };
+    const TrivialPass trivial;
+    auto drawTrivial = [&] { trivial.Draw(rd, input, kWidth, kHeight); };
     drawTrivial();
     const double trivialAloneMs = MedianSeconds(drawTrivial, minRuns * 3, budget) * 1e3;
 
@@ -193,7 +171,6 @@ std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &h
                   "(max %.1f)\n",
                   builds.size(), builds[builds.size() / 2], builds.back(), firsts[firsts.size() / 2], firsts.back());
     text += line;
-    gl::glDeleteProgram(trivial);
     return text;
 }
 

@@ -2,7 +2,7 @@
 add_executable(detect_tests
   ${CMAKE_CURRENT_LIST_DIR}/detect_flood_fill_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detect_model_test.cpp)
-target_link_libraries(detect_tests PRIVATE corvane_detect GTest::gtest_main)
+target_link_libraries(detect_tests PRIVATE corvane_detect corvane_overlay_model GTest::gtest_main)
 gtest_discover_tests(detect_tests)
 
 add_executable(atlas_tests ${CMAKE_CURRENT_LIST_DIR}/atlas_contract_test.cpp)

@@ -2,6 +2,7 @@
 // mask pixels reachable in half-step moves (8-neighbourhood), seeded in scan
 // order on the step grid, each widened by the margin and clamped.
 #include "Detection.h"
+#include "detection_model.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +14,12 @@
 
 namespace {
 
+// The detection model's boxes, as the flat list detection returns.
 std::vector<float> ModelBoxes(const std::vector<float> &samples, int width, int height, int step) {
-    const int half = step / 2;
-    std::vector<bool> labelled(samples.size(), false);
-    auto inMask = [&](int x, int y) { return samples[std::size_t(y) * width + x] > 0.5f; };
-    std::vector<float> boxes;
-    for (int sy = 0; sy < height; sy += step) {
-        for (int sx = 0; sx < width; sx += step) {
-            if (labelled[std::size_t(sy) * width + sx] || !inMask(sx, sy))
-                continue;
-            float minU = std::numeric_limits<float>::max(), minV = minU;
-            float maxU = -minU, maxV = -minU;
-            std::vector<std::pair<int, int>> stack{{sx, sy}};
-            labelled[std::size_t(sy) * width + sx] = true;
-            while (!stack.empty()) {
-                const auto [x, y] = stack.back();
-                stack.pop_back();
-                const float u = (float(x) + 0.5f) / float(width), v = (float(y) + 0.5f) / float(height);
-                minU = std::min(minU, u);
-                maxU = std::max(maxU, u);
-                minV = std::min(minV, v);
-                maxV = std::max(maxV, v);
-                for (int dy = -half; dy <= half; dy += half)
-                    for (int dx = -half; dx <= half; dx += half) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                            continue;
-                        if (labelled[std::size_t(ny) * width + nx] || !inMask(nx, ny))
-                            continue;
-                        labelled[std::size_t(ny) * width + nx] = true;
-                        stack.push_back({nx, ny});
-                    }
-            }
-            if (boxes.size() < 2048)
-                boxes.insert(boxes.end(), {std::max(0.0f, minU - 0.005f), std::max(0.0f, minV - 0.005f),
-                                           std::min(1.0f, maxU + 0.005f), std::min(1.0f, maxV + 0.005f)});
-        }
-    }
-    return boxes;
+    std::vector<float> flat;
+    for (const auto &box : overlay_model::detectBoxes(samples, width, height, step))
+        flat.insert(flat.end(), box.begin(), box.end());
+    return flat;
 }
 
 // Rectangles of mask over a background of scattered mask pixels, with some

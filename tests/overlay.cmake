@@ -7,10 +7,6 @@ endif()
 
 include(${PROJECT_SOURCE_DIR}/Corvane/passes.cmake)
 
-add_library(corvane_overlay_model STATIC ${CMAKE_CURRENT_SOURCE_DIR}/model/overlay_model.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/model/detection_model.cpp)
-target_include_directories(corvane_overlay_model PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model)
-
 add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_gpu.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_test_support.cpp
