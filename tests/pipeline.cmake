@@ -26,6 +26,16 @@ add_dependencies(pipeline_tests Corvane)
 # One process a test: each loads the plug-in afresh.
 gtest_discover_tests(pipeline_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline." PROPERTIES ENVIRONMENT "${_pipeline_env}")
 
+# Hundreds of live render contexts, gigabytes under the sanitizers: each of
+# these runs with no other test beside it.
+add_executable(pipeline_many_threads_tests ${CMAKE_CURRENT_LIST_DIR}/pipeline_many_threads_test.cpp)
+target_include_directories(pipeline_many_threads_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/Corvane)
+target_link_libraries(pipeline_many_threads_tests PRIVATE corvane_test_host GTest::gtest_main)
+target_compile_definitions(pipeline_many_threads_tests PRIVATE CORVANE_PLUGIN_PATH="$<TARGET_FILE:Corvane>")
+add_dependencies(pipeline_many_threads_tests Corvane)
+gtest_discover_tests(pipeline_many_threads_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline."
+  PROPERTIES ENVIRONMENT "${_pipeline_env}" RUN_SERIAL TRUE)
+
 # The effect's source compiled in, to watch its registry and transfer from inside.
 add_executable(pipeline_internal_tests
   ${CMAKE_CURRENT_LIST_DIR}/pipeline_internal_test.cpp
