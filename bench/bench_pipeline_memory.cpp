@@ -68,16 +68,25 @@ int ContextMemoryChild(const std::string &pluginPath, int contexts) {
 
 std::string RunContextMemory(const Options &options) {
     const int contexts = options.quick ? 2 : 8;
-    // Output and key-mask textures, RGBA 32-bit float each; the quad (80
-    // bytes) and the box uniform buffer (8 KiB) are small beside them.
-    const double frameObjectsMiB = 2.0 * kWidth * kHeight * 16 / (1024.0 * 1024.0);
+    // The frame-size textures a render data keeps for an 8-bit frame with a
+    // blur: output, key mask and input (RGBA 32-bit float each), the 8-bit
+    // swizzle target, and the blur's three textures of four pixels a texel
+    // (the distances with a margin each side). The quad (80 bytes) and the
+    // box uniform buffer (8 KiB) are small beside them.
+    const double mib = 1024.0 * 1024.0;
+    const double full = double(kWidth) * kHeight * 16 / mib;
+    const double eightBit = double(kWidth) * kHeight * 4 / mib;
+    const int packed = (kWidth + 3) / 4;
+    const double blur = double(3 * packed + 2 * AESDK_OpenGL::kKeyPackMargin) * kHeight * 16 / mib;
     std::string text;
     char line[256];
     std::snprintf(line, sizeof line,
                   "Memory one render context holds at %dx%d (8-bit frames, defaults), until set-down\n", kWidth,
                   kHeight);
     text += line;
-    std::snprintf(line, sizeof line, "  frame-size textures (2 x RGBA32F): %.1f MiB\n", frameObjectsMiB);
+    std::snprintf(line, sizeof line,
+                  "  frame-size textures: %.1f MiB (3 x RGBA32F %.1f, RGBA8 %.1f, blur %.1f)\n",
+                  3 * full + eightBit + blur, 3 * full, eightBit, blur);
     text += line;
     const std::string command = "'" + options.self + "' --child-memory " + std::to_string(contexts) +
                                 " --plugin '" + options.pluginPath + "'";
