@@ -175,8 +175,8 @@ Keyed bruteForce(GLuint input, int w, int h, float threshold, float blur, float 
 GLuint separableDistanceProgram()
 {
     static const GLuint program = [] {
-        const std::string fragment = readTextFile(CORVANE_SHADER_DIR "/keying.glsl") +
-                                     readTextFile(CORVANE_SHADER_DIR "/key_distance_blurred.glsl") +
+        const std::string fragment = readTextFile(CORVANE_SHADER_DIR "/keying/common.glsl") +
+                                     readTextFile(CORVANE_SHADER_DIR "/keying/distance_blurred.glsl") +
                                      readTextFile(CORVANE_TEST_SHADER_DIR "/key_distance_out.glsl");
         const std::string vertex = vertexSource();
         return AESDK_OpenGL::AESDK_OpenGL_InitShaderFromBinary(vertex.data(), uint32_t(vertex.size()),

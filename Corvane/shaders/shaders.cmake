@@ -27,26 +27,27 @@ corvane_embed(${_corvane_shader_out}/vertex_shader_data.cpp vertex_shader_data $
 corvane_embed(${_corvane_shader_out}/fragment_shader_data.cpp fragment_shader_data ${CORVANE_OVERLAY_TEXT})
 corvane_embed(${_corvane_shader_out}/fragment_shader2_data.cpp fragment_shader2_data ${CORVANE_SHADER_DIR}/swizzle.glsl)
 
-# The keying programs of the mask pass, each joined from .glsl parts at build
-# time: keying.glsl first (it holds the #version line), then the pass's own
-# part; the two that write the key mask join where its distance comes from
-# (the pixel's sample, or the blur's result) with the mask output.
+# The keying programs of the mask pass, each joined from the .glsl parts in
+# keying/ at build time: common.glsl first (it holds the #version line), then
+# the pass's own part; the two that write the key mask join where its distance
+# comes from (the pixel's sample, or the blur's result) with the mask output.
+set(_keying_dir ${CORVANE_SHADER_DIR}/keying)
 set(_corvane_keying_sources "")
 function(corvane_keying_program symbol)
-  set(parts "")
+  set(parts ${_keying_dir}/common.glsl)
   foreach(part IN LISTS ARGN)
-    list(APPEND parts ${CORVANE_SHADER_DIR}/${part})
+    list(APPEND parts ${_keying_dir}/${part}.glsl)
   endforeach()
   set(joined ${_corvane_shader_out}/${symbol}.glsl)
   corvane_join(${joined} ${parts})
   corvane_embed(${_corvane_shader_out}/${symbol}.cpp ${symbol} ${joined})
   set(_corvane_keying_sources ${_corvane_keying_sources} ${_corvane_shader_out}/${symbol}.cpp PARENT_SCOPE)
 endfunction()
-corvane_keying_program(key_mask_shader_data keying.glsl key_distance_pixel.glsl key_mask_out.glsl)
-corvane_keying_program(key_distance_shader_data keying.glsl key_distance_packed.glsl)
-corvane_keying_program(key_rows_shader_data keying.glsl key_blur_rows.glsl)
-corvane_keying_program(key_columns_shader_data keying.glsl key_blur_columns.glsl)
-corvane_keying_program(key_cut_shader_data keying.glsl key_distance_blurred.glsl key_mask_out.glsl)
+corvane_keying_program(key_mask_shader_data distance_pixel mask_out)
+corvane_keying_program(key_distance_shader_data distance_packed)
+corvane_keying_program(key_rows_shader_data blur_rows)
+corvane_keying_program(key_columns_shader_data blur_columns)
+corvane_keying_program(key_cut_shader_data distance_blurred mask_out)
 
 add_library(corvane_shaders OBJECT
   ${_corvane_shader_out}/vertex_shader_data.cpp
