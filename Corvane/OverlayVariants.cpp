@@ -126,8 +126,11 @@ GLuint VariantProgram(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, const Ove
         glDeleteProgram(program);
         throw;
     }
-    // The block's binding is program state: set once, at build.
-    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "BBoxData"), 0);
+    // The block's binding is program state: set once, at build. A program
+    // that reads no box may have no block; binding none would leave an error
+    // pending for the next frame's detection to find.
+    const GLuint block = glGetUniformBlockIndex(program, "BBoxData");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
     return program;
 }
 

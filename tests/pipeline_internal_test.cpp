@@ -340,6 +340,27 @@ private:
     AESDK_OpenGL_EffectRenderData &renderData_;
 };
 
+// A frame leaves no OpenGL error pending on its context, with or without
+// boxes: the next frame's detection would take one for a failed read-back and
+// draw no boxes.
+TEST_F(InternalTest, FramesLeaveNoErrorPending) {
+    ASSERT_EQ(SetUpEffect(), PF_Err_NONE);
+    const PF_Pixel keyed = {255, 0, 0, 255};
+    for (int frame = 0; frame < 4; ++frame) {
+        auto call = Frame(32, 24, Depth::Bits8, 3);
+        if (frame >= 2) { // a keyed square, so the overlay draws its boxes
+            instance->SetColor(PARAM_KEY_COLOR, keyed);
+            for (A_long y = 6; y < 16; ++y)
+                for (A_long x = 10; x < 20; ++x) call->input()->At8(x, y) = keyed;
+        }
+        ASSERT_EQ(host.SmartRender(*call), PF_Err_NONE);
+        const auto renderData = S_render_contexts.at(t_thread);
+        SaveRestoreOGLContext guard;
+        renderData->SetPluginContext();
+        EXPECT_EQ(gl::glGetError(), gl::GL_NO_ERROR) << "after frame " << frame;
+    }
+}
+
 // A render context that reports GL_GREMEDY_frame_terminator gets exactly one
 // terminator per frame, after the last draw and before the read-back; one
 // that does not gets none. Mesa reports no such extension, so the test gives
