@@ -28,7 +28,10 @@ run_build() { # <dir> <cmake args...>
 
 # README's quick command may have made build/ for rendering only.
 run_build build -DCORVANE_WERROR=ON -DCORVANE_RENDER_ONLY=OFF
-run_build build-asan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCH=OFF
+# llvmpipe draws on the calling thread here: LeakSanitizer's exit-time scan of
+# Mesa's idle rasteriser threads (their dynamic TLS) now and then crashes the
+# scanner itself, which fails a test that passed. Frames are the same.
+(export LP_NUM_THREADS=0; run_build build-asan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCH=OFF)
 run_build build-tsan -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCH=OFF
 
 echo "== build-win"
