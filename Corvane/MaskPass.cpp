@@ -19,9 +19,7 @@ namespace {
 // failed build leaves the member 0, so the next frame tries again.
 GLuint KeyingProgram(GLuint &member, const unsigned char *text, unsigned int length) {
     if (member == 0)
-        member = AESDK_OpenGL::AESDK_OpenGL_InitShaderFromBinary(
-            reinterpret_cast<const char *>(vertex_shader_data), vertex_shader_data_len,
-            reinterpret_cast<const char *>(text), length);
+        member = AESDK_OpenGL::AESDK_OpenGL_BuildFrameProgram(reinterpret_cast<const char *>(text), length);
     return member;
 }
 

@@ -117,9 +117,7 @@ GLuint VariantProgram(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, const Ove
     if (found != rd.overlayVariantPrograms.end()) return found->second;
 
     const std::string text = VariantSource(v);
-    const GLuint program = AESDK_OpenGL::AESDK_OpenGL_InitShaderFromBinary(
-        reinterpret_cast<const char *>(vertex_shader_data), vertex_shader_data_len, text.data(),
-        uint32_t(text.size()));
+    const GLuint program = AESDK_OpenGL::AESDK_OpenGL_BuildFrameProgram(text.data(), uint32_t(text.size()));
     try {
         rd.overlayVariantPrograms.emplace(code, program);
     } catch (...) {

@@ -124,6 +124,9 @@ void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &renderData, uint1
                                 uint16_t height);
 gl::GLuint AESDK_OpenGL_InitShaderFromBinary(const char *vertexText, uint32_t vertexLength,
                                              const char *fragmentText, uint32_t fragmentLength);
+// A program of the frame quad's vertex shader and fragmentText; throws as
+// AESDK_OpenGL_InitShaderFromBinary does.
+gl::GLuint AESDK_OpenGL_BuildFrameProgram(const char *fragmentText, uint32_t fragmentLength);
 void AESDK_OpenGL_MakeReadyToRender(AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture);
 std::string CheckFramebufferStatus();
 void AESDK_OpenGL_BindTextureToTarget(gl::GLuint program, int32_t texture, const std::string &samplerName);

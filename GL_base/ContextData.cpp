@@ -1,45 +1,11 @@
 #include "AESDK_OpenGL.h"
+#include "ObjectNames.h"
 
 #include <glbinding/gl33core/gl.h>
 
 using namespace gl33core;
 
 namespace AESDK_OpenGL {
-namespace {
-
-void DeleteTexture(GLuint &name) noexcept
-{
-    if (name != 0) {
-        glDeleteTextures(1, &name);
-        name = 0;
-    }
-}
-
-void DeleteProgram(GLuint &name) noexcept
-{
-    if (name != 0) {
-        glDeleteProgram(name);
-        name = 0;
-    }
-}
-
-void DeleteFramebuffer(GLuint &name) noexcept
-{
-    if (name != 0) {
-        glDeleteFramebuffers(1, &name);
-        name = 0;
-    }
-}
-
-void DeleteBuffer(GLuint &name) noexcept
-{
-    if (name != 0) {
-        glDeleteBuffers(1, &name);
-        name = 0;
-    }
-}
-
-} // namespace
 
 // The platform members start null through their default initialisers; the
 // destructor releasing them is the platform layer's.
@@ -71,12 +37,7 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteProgram(keyRowsProgram);
     DeleteProgram(keyColumnsProgram);
     DeleteProgram(keyCutProgram);
-    DeleteTexture(keyDistanceTexture);
-    DeleteTexture(keyRowsTexture);
-    DeleteTexture(keyColumnsTexture);
-    DeleteTexture(inputTexture);
-    DeleteTexture(readbackTexture8);
-    DeleteTexture(readbackTexture16);
+    DeleteKeptFrameTextures(*this);
     for (auto &variant : overlayVariantPrograms)
         DeleteProgram(variant.second);
     overlayVariantPrograms.clear();

@@ -1,4 +1,5 @@
 #include "AESDK_OpenGL.h"
+#include "ObjectNames.h"
 
 #include "AE_Effect.h"
 #include "Corvane_Shaders.h"
@@ -38,22 +39,6 @@ void SetFrameTextureParameters()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GL_CLAMP_TO_EDGE));
 }
 
-GLuint BuildProgram(const unsigned char *fragmentText, unsigned int fragmentLength)
-{
-    return AESDK_OpenGL_InitShaderFromBinary(reinterpret_cast<const char *>(vertex_shader_data),
-                                             vertex_shader_data_len,
-                                             reinterpret_cast<const char *>(fragmentText),
-                                             fragmentLength);
-}
-
-void DeleteTexture(GLuint &name)
-{
-    if (name != 0) {
-        glDeleteTextures(1, &name);
-        name = 0;
-    }
-}
-
 // A texture of the frame's size with the frame textures' parameters; no data.
 GLuint MakeFrameTexture(GLenum internalFormat, GLenum format, GLenum type, uint16_t width, uint16_t height)
 {
@@ -69,34 +54,16 @@ void DeleteFrameSizeObjects(AESDK_OpenGL_EffectRenderData &data)
 {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (data.renderFramebuffer != 0) {
-        glDeleteFramebuffers(1, &data.renderFramebuffer);
-        data.renderFramebuffer = 0;
-    }
-    if (data.outputTexture != 0) {
-        glDeleteTextures(1, &data.outputTexture);
-        data.outputTexture = 0;
-    }
-    if (data.keyMaskTexture != 0) {
-        glDeleteTextures(1, &data.keyMaskTexture);
-        data.keyMaskTexture = 0;
-    }
-    if (data.maskFramebuffer != 0) {
-        glDeleteFramebuffers(1, &data.maskFramebuffer);
-        data.maskFramebuffer = 0;
-    }
+    DeleteFramebuffer(data.renderFramebuffer);
+    DeleteTexture(data.outputTexture);
+    DeleteTexture(data.keyMaskTexture);
+    DeleteFramebuffer(data.maskFramebuffer);
     if (data.quadVertexArray != 0) {
-        glDeleteBuffers(1, &data.quadVertexBuffer);
-        data.quadVertexBuffer = 0;
+        DeleteBuffer(data.quadVertexBuffer);
         glDeleteVertexArrays(1, &data.quadVertexArray);
         data.quadVertexArray = 0;
     }
-    DeleteTexture(data.keyDistanceTexture);
-    DeleteTexture(data.keyRowsTexture);
-    DeleteTexture(data.keyColumnsTexture);
-    DeleteTexture(data.inputTexture);
-    DeleteTexture(data.readbackTexture8);
-    DeleteTexture(data.readbackTexture16);
+    DeleteKeptFrameTextures(data);
     std::vector<PF_PixelFloat>().swap(data.floatStaging);
 }
 
@@ -122,23 +89,17 @@ void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &data, uint16_t wi
         glGenFramebuffers(1, &data.renderFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, data.renderFramebuffer);
     }
-    if (data.outputTexture == 0) {
-        glGenTextures(1, &data.outputTexture);
-        glBindTexture(GL_TEXTURE_2D, data.outputTexture);
-        SetFrameTextureParameters();
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), data.frameWidth, data.frameHeight,
-                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
+    if (data.outputTexture == 0)
+        data.outputTexture =
+            MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_UNSIGNED_BYTE, data.frameWidth, data.frameHeight);
     if (data.overlayProgram == 0)
-        data.overlayProgram = BuildProgram(fragment_shader_data, fragment_shader_data_len);
+        data.overlayProgram = AESDK_OpenGL_BuildFrameProgram(reinterpret_cast<const char *>(fragment_shader_data),
+                                                             fragment_shader_data_len);
     if (data.swizzleProgram == 0)
-        data.swizzleProgram = BuildProgram(fragment_shader2_data, fragment_shader2_data_len);
+        data.swizzleProgram = AESDK_OpenGL_BuildFrameProgram(
+            reinterpret_cast<const char *>(fragment_shader2_data), fragment_shader2_data_len);
     if (data.keyMaskTexture == 0) {
-        glGenTextures(1, &data.keyMaskTexture);
-        glBindTexture(GL_TEXTURE_2D, data.keyMaskTexture);
-        SetFrameTextureParameters();
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), data.frameWidth, data.frameHeight,
-                     0, GL_RGBA, GL_FLOAT, nullptr);
+        data.keyMaskTexture = MakeFrameTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, data.frameWidth, data.frameHeight);
         if (glGetError() != GL_NO_ERROR)
             throw PF_Err_OUT_OF_MEMORY;
     }
@@ -173,6 +134,12 @@ void AESDK_OpenGL_InitResources(AESDK_OpenGL_EffectRenderData &data, uint16_t wi
     const GLuint blockIndex = glGetUniformBlockIndex(data.overlayProgram, "BBoxData");
     glUniformBlockBinding(data.overlayProgram, blockIndex, 0);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+GLuint AESDK_OpenGL_BuildFrameProgram(const char *fragmentText, uint32_t fragmentLength)
+{
+    return AESDK_OpenGL_InitShaderFromBinary(reinterpret_cast<const char *>(vertex_shader_data),
+                                             vertex_shader_data_len, fragmentText, fragmentLength);
 }
 
 GLuint AESDK_OpenGL_ReadbackTexture(AESDK_OpenGL_EffectRenderData &data, GLenum pixelType)

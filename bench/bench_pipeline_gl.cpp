@@ -2,7 +2,6 @@
 // the pipeline's draw calls.
 #include "bench_pipeline.h"
 
-#include "Corvane_Shaders.h"
 #include "OverlayUniforms.h"
 #include "Passes.h"
 
@@ -52,9 +51,7 @@ constexpr char kTrivialFragment[] = "#version 330\n"
 } // namespace
 
 TrivialPass::TrivialPass()
-    : program_(AESDK_OpenGL_InitShaderFromBinary(reinterpret_cast<const char *>(vertex_shader_data),
-                                                 vertex_shader_data_len, kTrivialFragment,
-                                                 uint32_t(sizeof kTrivialFragment - 1))) {}
+    : program_(AESDK_OpenGL_BuildFrameProgram(kTrivialFragment, uint32_t(sizeof kTrivialFragment - 1))) {}
 
 TrivialPass::~TrivialPass() { gl::glDeleteProgram(program_); }
 
