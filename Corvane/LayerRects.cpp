@@ -114,39 +114,33 @@ std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown,
 
 std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
     Tiles tiles(width, height);
-    const int n = u.bboxCount;
-    {
-        const double S = u.markerSize;
-        const double reach = std::max(S, std::abs(S) * 0.7072 + u.markerLineThickness) + 0.5 + 1.0;
-        for (int k = 0; k < n; ++k) {
-            const Point c = Centre(boxes, k, width, height);
-            tiles.mark(c.x, c.y, c.x, c.y, reach + 2.0);
-        }
+    const double S = u.markerSize;
+    const double reach = std::max(S, std::abs(S) * 0.7072 + u.markerLineThickness) + 0.5 + 1.0;
+    for (int k = 0; k < u.bboxCount; ++k) {
+        const Point c = Centre(boxes, k, width, height);
+        tiles.mark(c.x, c.y, c.x, c.y, reach + 2.0);
     }
     return tiles.runs();
 }
 
 std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
     Tiles tiles(width, height);
-    const int n = u.bboxCount;
     const double W = width, H = height;
-    {
-        const double s = u.textScale;
-        const double glyphHeight = 136.0 * s * 0.03 * 0.75;
-        const double advance = 83.0 * s * 0.03 * 0.85;
-        const double g = std::max(1.0, s / 2.0);
-        const double margin = 2.0 * g;
-        for (int k = 0; k < n; ++k) {
-            const float *b = &boxes.coords[std::size_t(k) * 4];
-            // The label's width as the program counts it, in 32-bit floats, and
-            // one slot more in case a coordinate's digits round the other way.
-            const int slots = CountDigits(int(b[0] * float(width))) + CountDigits(int(b[1] * float(height))) + 6;
-            const double startX = b[0] * W;
-            const double startY = b[1] * H - H * 0.01 * g - glyphHeight - margin - double(u.textVerticalOffset) * H;
-            const double x0 = startX - advance * 0.5, x1 = startX + slots * advance + advance * 0.5;
-            const double y0 = startY, y1 = startY + glyphHeight + 2.0 * margin;
-            tiles.mark(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 2.0);
-        }
+    const double s = u.textScale;
+    const double glyphHeight = 136.0 * s * 0.03 * 0.75;
+    const double advance = 83.0 * s * 0.03 * 0.85;
+    const double g = std::max(1.0, s / 2.0);
+    const double margin = 2.0 * g;
+    for (int k = 0; k < u.bboxCount; ++k) {
+        const float *b = &boxes.coords[std::size_t(k) * 4];
+        // The label's width as the program counts it, in 32-bit floats, and
+        // one slot more in case a coordinate's digits round the other way.
+        const int slots = CountDigits(int(b[0] * float(width))) + CountDigits(int(b[1] * float(height))) + 6;
+        const double startX = b[0] * W;
+        const double startY = b[1] * H - H * 0.01 * g - glyphHeight - margin - double(u.textVerticalOffset) * H;
+        const double x0 = startX - advance * 0.5, x1 = startX + slots * advance + advance * 0.5;
+        const double y0 = startY, y1 = startY + glyphHeight + 2.0 * margin;
+        tiles.mark(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 2.0);
     }
     return tiles.runs();
 }
