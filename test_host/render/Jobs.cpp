@@ -1,9 +1,8 @@
 #include "Jobs.h"
 
+#include "Lower.h"
 #include "UsageError.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -18,11 +17,6 @@ namespace {
 std::string ResultName(const std::string &input) {
     const fs::path stem = fs::path(input).stem();
     return (stem.empty() ? std::string("sample") : stem.string()) + ".png";
-}
-
-std::string Lower(std::string s) {
-    for (char &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The folder must be one already, or be makeable under the nearest folder that exists.

@@ -1,5 +1,6 @@
 #include "ParamValues.h"
 
+#include "Lower.h"
 #include "ParamNames.h"
 
 #include <cctype>
@@ -9,11 +10,6 @@
 
 namespace corvane_render {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string Num(double v) {
     char buf[32];

@@ -3,6 +3,7 @@
 #include "Convert.h"
 #include "ImageRead.h"
 #include "Jobs.h"
+#include "Lower.h"
 #include "OutputFile.h"
 #include "OutputFolder.h"
 #include "ParamNames.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -38,9 +38,7 @@ namespace {
 std::vector<ParamSetting> Settings(const Options &options, const Session &session) {
     std::vector<std::string> texts;
     const bool key_given = std::any_of(options.params.begin(), options.params.end(), [](const std::string &t) {
-        std::string name = SettingName(t);
-        for (char &c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return name == "key_color";
+        return Lower(SettingName(t)) == "key_color";
     });
     if (options.inputs.empty() && !key_given) texts.push_back(std::string("key_color=") + kSampleKeyColor);
     texts.insert(texts.end(), options.params.begin(), options.params.end());
