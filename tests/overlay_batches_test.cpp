@@ -90,16 +90,6 @@ TEST(Batches, LabelsAndMarkersOf600Boxes)
     }
 }
 
-Uniforms curvesOnly(int type)
-{
-    Uniforms u;
-    u.alphaLayerMode = 1;
-    u.linesEnabled = 1;
-    u.connectionType = type;
-    u.lineColor = {0, 1, 1, 1};
-    return u;
-}
-
 // Coverage comes from a float curve distance on the GPU; 3e-3 allows for it.
 constexpr double kCoverageTolerance = 3e-3;
 
@@ -115,7 +105,7 @@ TEST(Batches, SequentialOf600BoxesLinksTheFirst512)
     }
     for (int i = 0; i < 88; ++i)
         boxes.push_back(boxAround(3.5 + 2.8 * (i % 44), 81.5 + 8 * (i / 44), 1, w, h));
-    Uniforms u = curvesOnly(0);
+    Uniforms u = linesOnly(0);
     u.curvature = 0.3f;
     u.lineThickness = 0.5f;
     const Frame f = solidFrame(w, h, {1, 0, 0, 0});
@@ -137,7 +127,7 @@ TEST(Batches, StarOf70BoxesReachesEverySpoke)
         const double angle = 2 * 3.14159265358979 * i / 69, radius = 50 + 8 * (i % 2);
         boxes.push_back(boxAround(64.5 + radius * std::cos(angle), 64.5 + radius * std::sin(angle), 1, w, h));
     }
-    Uniforms u = curvesOnly(1);
+    Uniforms u = linesOnly(1);
     u.curvature = 0.15f;
     u.lineThickness = 0.6f;
     u.dashEnabled = 1;

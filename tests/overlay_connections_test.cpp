@@ -12,16 +12,6 @@ using namespace corvane_test;
 
 namespace {
 
-Uniforms linesOnly()
-{
-    Uniforms u;
-    u.alphaLayerMode = 1;
-    u.linesEnabled = 1;
-    u.lineColor = {0, 1, 1, 1};
-    u.connectionType = 0;
-    return u;
-}
-
 // Coverage comes from a float cubic solve on the GPU; 3e-3 allows for it.
 constexpr double kCoverageTolerance = 3e-3;
 

@@ -37,10 +37,7 @@ class TinyCurvature : public testing::TestWithParam<TinyCase> {};
 TEST_P(TinyCurvature, StrokeIsWholeAndAsTheModelDrawsIt)
 {
     const TinyCase c = GetParam();
-    Uniforms u;
-    u.alphaLayerMode = 1;
-    u.linesEnabled = 1;
-    u.lineColor = {0, 1, 1, 1};
+    Uniforms u = linesOnly();
     u.curvature = c.curvature;
     const Frame f = solidFrame(kWidth, kHeight, {1, 0, 0, 0});
     const Boxes boxes{boxAround(c.chord.from.x, c.chord.from.y, 10, kWidth, kHeight),
@@ -93,10 +90,7 @@ class SmallCurvature : public testing::TestWithParam<TinyCase> {};
 TEST_P(SmallCurvature, StrokeIsAsTheModelDrawsIt)
 {
     const TinyCase c = GetParam();
-    Uniforms u;
-    u.alphaLayerMode = 1;
-    u.linesEnabled = 1;
-    u.lineColor = {0, 1, 1, 1};
+    Uniforms u = linesOnly();
     u.lineThickness = 1.5f;
     u.dashEnabled = 1;
     u.arrowEnabled = 1;

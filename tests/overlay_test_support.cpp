@@ -108,4 +108,14 @@ bool clearOfDashEnds(const overlay_model::Scene& s, int x, int y)
     return true;
 }
 
+overlay_model::Uniforms linesOnly(int type)
+{
+    overlay_model::Uniforms u;
+    u.alphaLayerMode = 1;
+    u.linesEnabled = 1;
+    u.lineColor = {0, 1, 1, 1};
+    u.connectionType = type;
+    return u;
+}
+
 } // namespace corvane_test

@@ -36,6 +36,9 @@ Mismatch renderAndCompare(const overlay_model::Frame& frame, const overlay_model
 
 const overlay_model::Vec4f& pixel(const Image& img, int width, int x, int y);
 
+// Opaque cyan connections of the given type alone, on the alpha layer.
+overlay_model::Uniforms linesOnly(int type = 0);
+
 // A box given in pixels on a width x height frame.
 overlay_model::Vec4f pixelBox(double x0, double y0, double x1, double y1, int width, int height);
 
