@@ -5,6 +5,7 @@
 #include "scene_frames.h"
 
 #include "model/detection_model.h"
+#include "pipeline_support.h"
 
 #include <gtest/gtest.h>
 
@@ -184,23 +185,7 @@ std::vector<SceneAtDepth> AllScenes() {
     return all;
 }
 
-class PluginScene : public testing::TestWithParam<SceneAtDepth> {
-protected:
-    void SetUp() override {
-        RenderCall setup(host);
-        ASSERT_EQ(host.GlobalSetup(setup), PF_Err_NONE);
-        RenderCall params(host);
-        ASSERT_EQ(host.ParamsSetup(params), PF_Err_NONE);
-        instance = std::make_unique<Instance>(host);
-    }
-    void TearDown() override {
-        RenderCall down(host);
-        EXPECT_EQ(host.GlobalSetdown(down), PF_Err_NONE);
-    }
-
-    TestHost host{CORVANE_PLUGIN_PATH};
-    std::unique_ptr<Instance> instance;
-};
+class PluginScene : public pipeline_test::PipelineTest, public testing::WithParamInterface<SceneAtDepth> {};
 
 TEST_P(PluginScene, MatchesTheModels) {
     const SceneCase& scene = GetParam().scene;
@@ -213,7 +198,7 @@ TEST_P(PluginScene, MatchesTheModels) {
     ASSERT_EQ(host.PreRender(call), PF_Err_NONE);
     ASSERT_EQ(host.SmartRender(call), PF_Err_NONE);
 
-    const Frame input = TexelsOf(*call.input());
+    const overlay_model::Frame input = TexelsOf(*call.input());
     ASSERT_EQ(PixelsNearTheCut(input, u, 1e-3), 0) << "the scene keys some pixels too close to the cut";
     const Boxes boxes = detectBoxes(keyMaskOf(input, u), input.width, input.height, scene.samplingStep);
     ASSERT_EQ(boxes.size(), scene.boxes);
