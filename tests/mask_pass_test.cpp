@@ -92,19 +92,6 @@ Frame pictureFrame(Picture picture, Depth depth, int w, int h)
     return f;
 }
 
-GlTexture floatTexture(int w, int h, GLenum internalFormat, GLenum format, const float* data)
-{
-    GlTexture t = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, t.get());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_FLOAT, data);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return t;
-}
-
 // A texture's level 0 as RGBA floats.
 std::vector<Vec4f> readTexture(GLuint texture, int w, int h)
 {
@@ -119,7 +106,7 @@ std::vector<Vec4f> readTexture(GLuint texture, int w, int h)
 std::vector<Vec4f> drawToFloat(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd, GLuint program, const char* sampler,
                                GLuint source, int w, int h)
 {
-    GlTexture target = floatTexture(w, h, GL_RGBA32F, GL_RGBA, nullptr);
+    GlTexture target = floatTexture(w, h, nullptr);
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, target.get());
     glViewport(0, 0, w, h);
     glUseProgram(program);
@@ -224,7 +211,7 @@ TEST_P(MaskPassTable, AgreesWithTheWholeWindow)
     const MaskCase c = GetParam();
     const int w = 41, h = 29;
     const Frame frame = pictureFrame(c.picture, c.depth, w, h);
-    GlTexture input = floatTexture(w, h, GL_RGBA32F, GL_RGBA, frame.argb.front().data());
+    GlTexture input = floatTexture(w, h, frame.argb.front().data());
     const float multiplier = c.depth == Depth::Bits16 ? kMultiplier16 : 1.0f;
 
     float threshold = c.threshold;
@@ -281,7 +268,7 @@ TEST_F(MaskPassTest, ThresholdZeroKeysExactMatchesOnly)
 {
     const int w = 41, h = 29;
     const Frame frame = pictureFrame(Picture::PhotoLike, Depth::Float, w, h);
-    GlTexture input = floatTexture(w, h, GL_RGBA32F, GL_RGBA, frame.argb.front().data());
+    GlTexture input = floatTexture(w, h, frame.argb.front().data());
     for (float blur : {0.0f, 1.0f}) {
         const Keyed whole = bruteForce(input.get(), w, h, 0, blur, 1);
         const Keyed pass = maskPass(input.get(), w, h, 0, blur, 1);

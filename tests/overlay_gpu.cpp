@@ -72,18 +72,6 @@ GlShader compile(GLenum type, const std::string& source)
     return shader;
 }
 
-GlTexture floatTexture(int width, int height, const float* data)
-{
-    GlTexture t = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, t.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, data);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
-
 GlTexture atlasTexture(const std::array<float, 13>& cells)
 {
     std::vector<float> texels(512 * 512 * 4, 0.0f);

@@ -59,15 +59,7 @@ GlTexture scenePicture(int width, int height)
         const float texel[4] = {1.0f, green ? 0.0f : shade, green ? 1.0f : 0.5f * shade, green ? 0.0f : 1.0f - shade};
         std::copy(texel, texel + 4, &argb[i * 4]);
     }
-    GlTexture t = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, t.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, argb.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return t;
+    return floatTexture(width, height, argb.data());
 }
 
 AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& passRenderData(int width, int height)

@@ -67,4 +67,20 @@ inline GlBuffer makeBuffer() { return detail::generate<GlBuffer>(gl::glGenBuffer
 inline GlFramebuffer makeFramebuffer() { return detail::generate<GlFramebuffer>(gl::glGenFramebuffers); }
 inline GlVertexArray makeVertexArray() { return detail::generate<GlVertexArray>(gl::glGenVertexArrays); }
 
+// A linearly filtered, edge-clamped RGBA32F texture of width x height, filled
+// from data (four floats a texel) or left undefined (null); left unbound.
+inline GlTexture floatTexture(int width, int height, const float *data)
+{
+    using namespace gl;
+    GlTexture t = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, t.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, data);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
 } // namespace corvane_test
