@@ -16,18 +16,12 @@ if(TARGET GL_base_linux)
   add_executable(detect_gl_tests ${CMAKE_CURRENT_LIST_DIR}/detect_gl_test.cpp $<TARGET_OBJECTS:corvane_shaders>)
   target_link_libraries(detect_gl_tests PRIVATE corvane_detect_gl GL_base_linux GTest::gtest_main)
   target_include_directories(detect_gl_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-  # Mesa's own reports are outside this code; see the suppression files.
-  if(CORVANE_SANITIZE STREQUAL "address")
-    set(_detect_gl_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
-  else()
-    set(_detect_gl_env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
-  endif()
-  gtest_discover_tests(detect_gl_tests PROPERTIES ENVIRONMENT "${_detect_gl_env}")
+  gtest_discover_tests(detect_gl_tests PROPERTIES ENVIRONMENT "${CORVANE_SANITIZER_ENV}")
 
   # The atlas image replaced by bytes that do not decode.
   add_executable(detect_gl_broken_atlas_tests ${CMAKE_CURRENT_LIST_DIR}/detect_gl_broken_atlas_test.cpp
     ${PROJECT_SOURCE_DIR}/Corvane/Transfer_Atlas.cpp $<TARGET_OBJECTS:corvane_shaders>)
   target_include_directories(detect_gl_broken_atlas_tests PRIVATE ${PROJECT_SOURCE_DIR}/Corvane)
   target_link_libraries(detect_gl_broken_atlas_tests PRIVATE corvane_stb_image GL_base_linux GTest::gtest_main)
-  gtest_discover_tests(detect_gl_broken_atlas_tests PROPERTIES ENVIRONMENT "${_detect_gl_env}")
+  gtest_discover_tests(detect_gl_broken_atlas_tests PROPERTIES ENVIRONMENT "${CORVANE_SANITIZER_ENV}")
 endif()

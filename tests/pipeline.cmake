@@ -6,14 +6,6 @@ endif()
 find_library(CORVANE_PIPELINE_EGL EGL REQUIRED)
 include(${PROJECT_SOURCE_DIR}/Corvane/passes.cmake)
 
-# Mesa's own reports are outside this code; see the suppression files. One
-# variable, the one of the build's sanitizer: discovered tests take their
-# properties as a flat list, which would split a list of two.
-set(_pipeline_env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
-if(CORVANE_SANITIZE STREQUAL "address")
-  set(_pipeline_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
-endif()
-
 # The built plug-in, driven as the host drives it.
 add_executable(pipeline_tests
   ${CMAKE_CURRENT_LIST_DIR}/pipeline_transfer_test.cpp
@@ -24,7 +16,7 @@ target_link_libraries(pipeline_tests PRIVATE corvane_test_host ${CORVANE_PIPELIN
 target_compile_definitions(pipeline_tests PRIVATE CORVANE_PLUGIN_PATH="$<TARGET_FILE:Corvane>")
 add_dependencies(pipeline_tests Corvane)
 # One process a test: each loads the plug-in afresh.
-gtest_discover_tests(pipeline_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline." PROPERTIES ENVIRONMENT "${_pipeline_env}")
+gtest_discover_tests(pipeline_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline." PROPERTIES ENVIRONMENT "${CORVANE_SANITIZER_ENV}")
 
 # Hundreds of live render contexts, gigabytes under the sanitizers: each of
 # these runs with no other test beside it.
@@ -34,7 +26,7 @@ target_link_libraries(pipeline_many_threads_tests PRIVATE corvane_test_host GTes
 target_compile_definitions(pipeline_many_threads_tests PRIVATE CORVANE_PLUGIN_PATH="$<TARGET_FILE:Corvane>")
 add_dependencies(pipeline_many_threads_tests Corvane)
 gtest_discover_tests(pipeline_many_threads_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline."
-  PROPERTIES ENVIRONMENT "${_pipeline_env}" RUN_SERIAL TRUE)
+  PROPERTIES ENVIRONMENT "${CORVANE_SANITIZER_ENV}" RUN_SERIAL TRUE)
 
 # The effect's source compiled in, to watch its registry and transfer from inside.
 add_executable(pipeline_internal_tests
@@ -49,4 +41,4 @@ target_include_directories(pipeline_internal_tests PRIVATE ${CMAKE_CURRENT_LIST_
   ${PROJECT_SOURCE_DIR}/Corvane/shaders)
 target_link_libraries(pipeline_internal_tests PRIVATE
   GL_base_linux corvane_detect_gl corvane_test_host GTest::gtest_main)
-gtest_discover_tests(pipeline_internal_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline_internal." PROPERTIES ENVIRONMENT "${_pipeline_env}")
+gtest_discover_tests(pipeline_internal_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "pipeline_internal." PROPERTIES ENVIRONMENT "${CORVANE_SANITIZER_ENV}")

@@ -4,12 +4,6 @@ if(NOT TARGET corvane_overlay_model OR NOT TARGET corvane_test_host)
   return()
 endif()
 
-# Mesa's own reports are outside this code; see the suppression files.
-set(_scenes_env "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
-if(CORVANE_SANITIZE STREQUAL "address")
-  set(_scenes_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
-endif()
-
 add_executable(pipeline_scene_tests
   ${CMAKE_CURRENT_LIST_DIR}/pipeline_scenes_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_frames.cpp)
@@ -21,4 +15,4 @@ target_compile_definitions(pipeline_scene_tests PRIVATE
   CORVANE_ATLAS_PNG_FILE="${PROJECT_SOURCE_DIR}/Corvane/resources/arial_digit_atlas.png")
 add_dependencies(pipeline_scene_tests Corvane)
 gtest_discover_tests(pipeline_scene_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_PREFIX "scene."
-  PROPERTIES ENVIRONMENT "${_scenes_env}")
+  PROPERTIES ENVIRONMENT "${CORVANE_SANITIZER_ENV}")
