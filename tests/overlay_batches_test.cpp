@@ -22,24 +22,6 @@ AtlasCells codedAtlas()
     return cells;
 }
 
-// Pixel centres within a hair of a glyph box or label area edge may fall
-// either way in float arithmetic.
-bool clearOfLabelEdges(const Scene& s, int x, int y)
-{
-    auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
-    const double px = x + 0.5, py = y + 0.5;
-    for (const LabelLayout& l : s.labels) {
-        if (px < l.areaX0 - 1 || px > l.areaX1 + 1 || py < l.areaY0 - 1 || py > l.areaY1 + 1)
-            continue; // every glyph box lies within its label's area
-        if (near(px, l.areaX0) || near(px, l.areaX1) || near(py, l.areaY0) || near(py, l.areaY1))
-            return false;
-        for (const GlyphBox& g : l.glyphs)
-            if (near(px, g.x0) || near(px, g.x1) || near(py, g.y0) || near(py, g.y1))
-                return false;
-    }
-    return true;
-}
-
 // Largest alpha the image holds within a rectangle of pixel centres.
 float alphaWithin(const Image& img, int width, double x0, double y0, double x1, double y1)
 {
@@ -77,7 +59,7 @@ TEST(Batches, LabelsAndMarkersOf600Boxes)
     ASSERT_EQ(s.labels.size(), 512u);
     EXPECT_EQ(s.labels[40].text, "x:424 y:23");
 
-    const Mismatch m = compareWithModel(gpu, s, 2e-4, [&](int x, int y) { return clearOfLabelEdges(s, x, y); });
+    const Mismatch m = compareWithModel(gpu, s, 2e-4, [&](int x, int y) { return !onLabelEdge(s, {x + 0.5, y + 0.5}); });
     EXPECT_EQ(m.count, 0) << m.first << " worst " << m.worst;
     // The last box read shows its label and marker; the next shows neither.
     for (int i : {511, 512, 599}) {

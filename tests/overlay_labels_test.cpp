@@ -39,22 +39,6 @@ Uniforms textOnly(float scale)
     return u;
 }
 
-// Pixel centres within a hair of a glyph box or label area edge may fall
-// either way in float arithmetic.
-bool clearOfEdges(const Scene& s, int x, int y)
-{
-    auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
-    double px = x + 0.5, py = y + 0.5;
-    for (const LabelLayout& l : s.labels) {
-        if (near(px, l.areaX0) || near(px, l.areaX1) || near(py, l.areaY0) || near(py, l.areaY1))
-            return false;
-        for (const GlyphBox& g : l.glyphs)
-            if (near(px, g.x0) || near(px, g.x1) || near(py, g.y0) || near(py, g.y1))
-                return false;
-    }
-    return true;
-}
-
 Mismatch compareLabels(const Frame& f, const Uniforms& u, const Boxes& boxes, const AtlasCells& atlas,
                        Image* out = nullptr)
 {
@@ -62,7 +46,7 @@ Mismatch compareLabels(const Frame& f, const Uniforms& u, const Boxes& boxes, co
     Scene s = makeScene(f, u, boxes, atlas);
     if (out)
         *out = gpu;
-    return compareWithModel(gpu, s, 1e-4, [&](int x, int y) { return clearOfEdges(s, x, y); });
+    return compareWithModel(gpu, s, 1e-4, [&](int x, int y) { return !onLabelEdge(s, {x + 0.5, y + 0.5}); });
 }
 
 TEST(Labels, Example1920x1080)

@@ -52,20 +52,8 @@ double HalfCode(Depth depth) {
     return depth == Depth::Bits8 ? 0.5 / 255 : depth == Depth::Bits16 ? 0.5 / 32768 : 0.0;
 }
 
-bool Near(double a, double b) { return std::abs(a - b) < 1e-3; }
-
 // A pixel centre within a hair of an edge of a glyph box or a label's area.
-bool OnALabelEdge(const Scene& s, V2 p) {
-    if (!s.u.textEnabled) return false;
-    for (const LabelLayout& l : s.labels) {
-        if (p.x < l.areaX0 - 1 || p.x > l.areaX1 + 1 || p.y < l.areaY0 - 1 || p.y > l.areaY1 + 1)
-            continue; // every glyph box lies within its label's area
-        if (Near(p.x, l.areaX0) || Near(p.x, l.areaX1) || Near(p.y, l.areaY0) || Near(p.y, l.areaY1)) return true;
-        for (const GlyphBox& g : l.glyphs)
-            if (Near(p.x, g.x0) || Near(p.x, g.x1) || Near(p.y, g.y0) || Near(p.y, g.y1)) return true;
-    }
-    return false;
-}
+bool OnALabelEdge(const Scene& s, V2 p) { return s.u.textEnabled && onLabelEdge(s, p); }
 
 // A pixel centre within a hair of the edge of a fill or of a border band.
 bool OnABoxEdge(const Scene& s, V2 p) {

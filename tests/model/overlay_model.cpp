@@ -503,4 +503,19 @@ Rgba shade(const Scene& s, int px, int py)
     return {over(base.r, g.r), over(base.g, g.g), over(base.b, g.b), 1};
 }
 
+bool onLabelEdge(const Scene& s, V2 p)
+{
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+    for (const LabelLayout& l : s.labels) {
+        if (p.x < l.areaX0 - 1 || p.x > l.areaX1 + 1 || p.y < l.areaY0 - 1 || p.y > l.areaY1 + 1)
+            continue; // every glyph box lies within its label's area
+        if (near(p.x, l.areaX0) || near(p.x, l.areaX1) || near(p.y, l.areaY0) || near(p.y, l.areaY1))
+            return true;
+        for (const GlyphBox& g : l.glyphs)
+            if (near(p.x, g.x0) || near(p.x, g.x1) || near(p.y, g.y0) || near(p.y, g.y1))
+                return true;
+    }
+    return false;
+}
+
 } // namespace overlay_model

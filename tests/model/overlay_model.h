@@ -105,5 +105,8 @@ double lineCoverage(const Scene& s, V2 p);
 Rgba labelColour(const Scene& s, V2 p);
 // The program's output for pixel (px, py): premultiplied red, green, blue, alpha.
 Rgba shade(const Scene& s, int px, int py);
+// Whether pixel centre p lies within a hair of an edge of a glyph box or of a
+// label's area, where float arithmetic may put it either side.
+bool onLabelEdge(const Scene& s, V2 p);
 
 } // namespace overlay_model
