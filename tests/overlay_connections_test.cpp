@@ -21,7 +21,7 @@ Mismatch compareLines(const Frame& f, const Uniforms& u, const Boxes& boxes, Ima
     if (out)
         *out = gpu;
     Scene s = makeScene(f, u, boxes, std::nullopt);
-    return compareWithModel(gpu, s, kCoverageTolerance, [&](int x, int y) { return clearOfDashEnds(s, x, y); });
+    return compareWithModel(gpu, s, kCoverageTolerance, [&](int x, int y) { return !onDashEnd(s, {x + 0.5, y + 0.5}); });
 }
 
 const Frame& frame400x300()

@@ -101,7 +101,7 @@ TEST_P(SmallCurvature, StrokeIsAsTheModelDrawsIt)
     const Image gpu = shippedOverlay().render(f, u, boxes, std::nullopt);
     const Scene scene = makeScene(f, u, boxes, std::nullopt);
     Mismatch m = compareWithModel(gpu, scene, kCoverageTolerance,
-                                  [&](int x, int y) { return clearOfDashEnds(scene, x, y); });
+                                  [&](int x, int y) { return !onDashEnd(scene, {x + 0.5, y + 0.5}); });
     EXPECT_EQ(m.count, 0) << m.first << " worst " << m.worst;
 }
 

@@ -90,24 +90,6 @@ overlay_model::Vec4f boxAround(double cx, double cy, double half, int width, int
 
 // Pixels whose distance from the end rounds within a hair of .5 may land in a
 // dash or a gap depending on float rounding; they are left out.
-bool clearOfDashEnds(const overlay_model::Scene& s, int x, int y)
-{
-    if (!s.u.dashEnabled)
-        return true;
-    overlay_model::V2 p{x + 0.5, y + 0.5};
-    for (const auto& [from, to] : s.links) {
-        if (from.x == to.x && from.y == to.y)
-            continue;
-        overlay_model::Curve c = overlay_model::connectionCurve(from, to, s.u.curvature);
-        if (overlay_model::curveDistance(c, p) >= s.u.lineThickness + 0.5)
-            continue;
-        double e = overlay_model::distanceFromEnd(c, p);
-        if (std::abs(e - std::floor(e) - 0.5) < 0.05)
-            return false;
-    }
-    return true;
-}
-
 overlay_model::Uniforms linesOnly(int type)
 {
     overlay_model::Uniforms u;

@@ -45,8 +45,4 @@ overlay_model::Vec4f pixelBox(double x0, double y0, double x1, double y1, int wi
 // A box whose centre lies at (cx, cy) pixels.
 overlay_model::Vec4f boxAround(double cx, double cy, double half, int width, int height);
 
-// False for pixels on a dashed connection whose distance from the end rounds
-// within a hair of .5: float rounding may put them in a dash or a gap.
-bool clearOfDashEnds(const overlay_model::Scene& s, int x, int y);
-
 } // namespace corvane_test

@@ -64,20 +64,6 @@ bool OnABoxEdge(const Scene& s, V2 p) {
     return false;
 }
 
-// A stroke pixel whose distance from the end rounds within a hair of .5,
-// where a dash or a gap may win.
-bool OnADashEnd(const Scene& s, V2 p) {
-    if (!s.u.dashEnabled) return false;
-    for (const auto& [from, to] : s.links) {
-        if (from.x == to.x && from.y == to.y) continue;
-        const Curve c = connectionCurve(from, to, s.u.curvature);
-        if (curveDistance(c, p) >= s.u.lineThickness + 0.5) continue;
-        const double e = distanceFromEnd(c, p);
-        if (std::abs(e - std::floor(e) - 0.5) < 0.05) return true;
-    }
-    return false;
-}
-
 // How far a pixel's colour may move with the atlas median of every glyph
 // that covers it, over kAtlasMedianSpan either way; negative outside glyphs.
 double LabelAllowance(const Scene& s, V2 p) {
@@ -213,7 +199,7 @@ Comparison CompareWithModel(const World& output, const Scene& scene) {
         for (int x = 0; x < output.width(); ++x) {
             const V2 p{x + 0.5, y + 0.5};
             const double lines = lineCoverage(scene, p);
-            if (OnALabelEdge(scene, p) || OnABoxEdge(scene, p) || (lines > 0 && OnADashEnd(scene, p))) {
+            if (OnALabelEdge(scene, p) || OnABoxEdge(scene, p) || (lines > 0 && onDashEnd(scene, p))) {
                 ++c.skipped;
                 continue;
             }

@@ -518,4 +518,21 @@ bool onLabelEdge(const Scene& s, V2 p)
     return false;
 }
 
+bool onDashEnd(const Scene& s, V2 p)
+{
+    if (!s.u.dashEnabled)
+        return false;
+    for (const auto& [from, to] : s.links) {
+        if (from.x == to.x && from.y == to.y)
+            continue;
+        const Curve c = connectionCurve(from, to, s.u.curvature);
+        if (curveDistance(c, p) >= s.u.lineThickness + 0.5)
+            continue;
+        const double e = distanceFromEnd(c, p);
+        if (std::abs(e - std::floor(e) - 0.5) < 0.05)
+            return true;
+    }
+    return false;
+}
+
 } // namespace overlay_model

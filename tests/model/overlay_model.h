@@ -108,5 +108,8 @@ Rgba shade(const Scene& s, int px, int py);
 // Whether pixel centre p lies within a hair of an edge of a glyph box or of a
 // label's area, where float arithmetic may put it either side.
 bool onLabelEdge(const Scene& s, V2 p);
+// Whether pixel centre p lies on a dashed stroke where its distance from the
+// end rounds within a hair of .5, so that a dash or a gap may win.
+bool onDashEnd(const Scene& s, V2 p);
 
 } // namespace overlay_model
