@@ -1,185 +1,131 @@
 #include "LayerRects.h"
 
-#include <algorithm>
+#include "Reach.h"
+
 #include <cmath>
 
 namespace corvane {
 namespace {
 
-struct Point {
-    double x, y;
-};
+// Pixels added to every bound: the program's pixel positions are 32-bit
+// floats, the bounds here doubles.
+constexpr double kPad = 2.0;
+
+PixelRect Around(double x, double y, double reach) { return {x - reach, y - reach, x + reach, y + reach}; }
+
+PixelRect Widened(PixelRect r, double pad) { return {r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad}; }
 
 // Marked squares of the frame.
-class Tiles {
+class Marks {
 public:
-    Tiles(int width, int height)
-        : width_(width), height_(height), cols_((width + kNearTile - 1) / kNearTile),
-          rows_((height + kNearTile - 1) / kNearTile), marked_(std::size_t(cols_) * rows_, false) {}
-
-    // Marks every square that meets the rectangle [x0, x1] x [y0, y1], widened by pad.
-    void mark(double x0, double y0, double x1, double y1, double pad) {
-        x0 = std::max(x0 - pad, 0.0);
-        y0 = std::max(y0 - pad, 0.0);
-        x1 = std::min(x1 + pad, double(width_) - 0.5);
-        y1 = std::min(y1 + pad, double(height_) - 0.5);
-        if (!(x0 <= x1 && y0 <= y1)) return; // outside the frame, or not a number
-        const int c1 = int(x1) / kNearTile, r1 = int(y1) / kNearTile;
-        for (int r = int(y0) / kNearTile; r <= r1; ++r)
-            for (int c = int(x0) / kNearTile; c <= c1; ++c) marked_[std::size_t(r) * cols_ + c] = true;
+    explicit Marks(int width, int height) : grid_(width, height), marked_(std::size_t(grid_.count()), false) {}
+    void mark(const PixelRect &r) {
+        int c0, r0, c1, r1;
+        if (!grid_.span(r, c0, r0, c1, r1)) return;
+        for (int row = r0; row <= r1; ++row)
+            for (int c = c0; c <= c1; ++c) marked_[std::size_t(row) * grid_.columns() + c] = true;
     }
-    void markAll() { std::fill(marked_.begin(), marked_.end(), true); }
-
     std::vector<ScissorRect> runs() const {
-        std::vector<ScissorRect> rects;
-        for (int r = 0; r < rows_; ++r)
-            for (int c = 0; c < cols_;) {
-                if (!marked_[std::size_t(r) * cols_ + c]) {
-                    ++c;
-                    continue;
-                }
-                const int first = c;
-                while (c < cols_ && marked_[std::size_t(r) * cols_ + c]) ++c;
-                const int x = first * kNearTile, y = r * kNearTile;
-                rects.push_back({x, y, std::min(c * kNearTile, width_) - x, std::min(y + kNearTile, height_) - y});
-            }
-        return rects;
+        return grid_.runs([this](int tile) { return bool(marked_[std::size_t(tile)]); });
     }
 
 private:
-    int width_, height_, cols_, rows_;
+    TileGrid grid_;
     std::vector<bool> marked_;
 };
 
-int CountDigits(int value) { return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4; }
+} // namespace
 
-Point Centre(const BoundingBox &boxes, int k, int width, int height) {
-    const float *b = &boxes.coords[std::size_t(k) * 4];
-    return {(double(b[0]) + b[2]) * 0.5 * width, (double(b[1]) + b[3]) * 0.5 * height};
+TileGrid::TileGrid(int width, int height)
+    : width_(width), height_(height), columns_((width + kNearTile - 1) / kNearTile),
+      rows_((height + kNearTile - 1) / kNearTile) {}
+
+bool TileGrid::span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) const {
+    const double x0 = std::max(r.x0, 0.0), y0 = std::max(r.y0, 0.0);
+    const double x1 = std::min(r.x1, double(width_) - 0.5), y1 = std::min(r.y1, double(height_) - 0.5);
+    if (!(x0 <= x1 && y0 <= y1)) return false;
+    c0 = int(x0) / kNearTile;
+    r0 = int(y0) / kNearTile;
+    c1 = int(x1) / kNearTile;
+    r1 = int(y1) / kNearTile;
+    return true;
 }
 
-// The curve of a connection, sampled in pieces short enough to bound, and its
-// arrow head's tip.
-void MarkConnection(Tiles &tiles, const OverlayUniforms &u, Point p0, Point p2) {
-    const double dx = p2.x - p0.x, dy = p2.y - p0.y;
+void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2x, double p2y,
+                     std::vector<PixelRect> &out) {
+    const double dx = p2x - p0x, dy = p2y - p0y;
     const double len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0) return; // draws nothing
+    if (len == 0.0) return;
     const double offset = u.curvature == 0.0f ? 0.5 : double(u.curvature) * len;
-    const Point p1{(p0.x + p2.x) * 0.5 - dy / len * offset, (p0.y + p2.y) * 0.5 + dx / len * offset};
-    auto at = [&](double t) {
+    const double p1x = (p0x + p2x) * 0.5 - dy / len * offset, p1y = (p0y + p2y) * 0.5 + dx / len * offset;
+    auto at = [&](double t, double &x, double &y) {
         const double s = 1.0 - t;
-        return Point{s * s * p0.x + 2 * s * t * p1.x + t * t * p2.x, s * s * p0.y + 2 * s * t * p1.y + t * t * p2.y};
+        x = s * s * p0x + 2 * s * t * p1x + t * t * p2x;
+        y = s * s * p0y + 2 * s * t * p1y + t * t * p2y;
     };
-    const double stroke = std::abs(u.lineThickness) + 0.5 + 1.0;
-    const double polygon = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y);
+    const double polygon = std::hypot(p1x - p0x, p1y - p0y) + std::hypot(p2x - p1x, p2y - p1y);
     const int pieces = std::max(1, int(std::ceil(polygon / kNearTile)));
     // A piece of parameter length 1/pieces strays from its chord by |p0 - 2 p1 + p2| / (4 pieces^2).
-    const double stray = std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y) / (4.0 * pieces * pieces);
-    Point a = p0;
+    const double stray = std::hypot(p0x - 2 * p1x + p2x, p0y - 2 * p1y + p2y) / (4.0 * pieces * pieces);
+    const double pad = double(StrokeReach(u.lineThickness)) + stray + kPad;
+    double ax = p0x, ay = p0y;
     for (int i = 1; i <= pieces; ++i) {
-        const Point b = at(double(i) / pieces);
-        tiles.mark(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), stroke + stray + 2.0);
-        a = b;
+        double bx, by;
+        at(double(i) / pieces, bx, by);
+        out.push_back(Widened({std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)}, pad));
+        ax = bx;
+        ay = by;
     }
-    if (u.arrowEnabled) {
-        const double head = std::abs(u.arrowSize) * (1.0 + std::abs(u.arrowAngle)) + 1.0 +
-                            (u.arrowFilled ? 1.5 : std::abs(u.lineThickness) + 0.5);
-        const Point tip = at(u.arrowPosition);
-        tiles.mark(tip.x, tip.y, tip.x, tip.y, head + 2.0);
+    const double head = ArrowHeadReach(u.arrowEnabled != 0, u.arrowFilled != 0, u.arrowSize, u.arrowAngle,
+                                       u.lineThickness);
+    if (head >= 0.0) {
+        double tx, ty;
+        at(u.arrowPosition, tx, ty);
+        out.push_back(Around(tx, ty, head + kPad));
     }
 }
-
-} // namespace
 
 std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
                                        int width, int height) {
-    Tiles tiles(width, height);
+    Marks marks(width, height);
     const double W = width, H = height;
     const double e = std::max(1.0, double(u.borderThickness));
     for (int k = 0; k < u.bboxCount; ++k) {
         const float *b = &boxes.coords[std::size_t(k) * 4];
         const double left = b[0] * W, top = b[1] * H, right = b[2] * W, bottom = b[3] * H;
         if (fillShown) {
-            tiles.mark(left, top, right, bottom, 2.0);
+            marks.mark(Widened({left, top, right, bottom}, kPad));
         } else {
             // The border lies in bands e wide inside the box's edges.
-            tiles.mark(left, top, right, top + e, 2.0);
-            tiles.mark(left, bottom - e, right, bottom, 2.0);
-            tiles.mark(left, top, left + e, bottom, 2.0);
-            tiles.mark(right - e, top, right, bottom, 2.0);
+            marks.mark(Widened({left, top, right, top + e}, kPad));
+            marks.mark(Widened({left, bottom - e, right, bottom}, kPad));
+            marks.mark(Widened({left, top, left + e, bottom}, kPad));
+            marks.mark(Widened({right - e, top, right, bottom}, kPad));
         }
     }
-    return tiles.runs();
+    return marks.runs();
 }
 
 std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
-    Tiles tiles(width, height);
-    const double S = u.markerSize;
-    const double reach = std::max(S, std::abs(S) * 0.7072 + u.markerLineThickness) + 0.5 + 1.0;
+    Marks marks(width, height);
+    const double reach = MarkerReach(u.markerSize, u.markerLineThickness);
     for (int k = 0; k < u.bboxCount; ++k) {
-        const Point c = Centre(boxes, k, width, height);
-        tiles.mark(c.x, c.y, c.x, c.y, reach + 2.0);
+        const float *b = &boxes.coords[std::size_t(k) * 4];
+        const double cx = (double(b[0]) + b[2]) * 0.5 * width, cy = (double(b[1]) + b[3]) * 0.5 * height;
+        marks.mark(Around(cx, cy, reach + kPad));
     }
-    return tiles.runs();
+    return marks.runs();
 }
 
 std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
-    Tiles tiles(width, height);
-    const double W = width, H = height;
-    const double s = u.textScale;
-    const double glyphHeight = 136.0 * s * 0.03 * 0.75;
-    const double advance = 83.0 * s * 0.03 * 0.85;
-    const double g = std::max(1.0, s / 2.0);
-    const double margin = 2.0 * g;
+    Marks marks(width, height);
     for (int k = 0; k < u.bboxCount; ++k) {
         const float *b = &boxes.coords[std::size_t(k) * 4];
-        // The label's width as the program counts it, in 32-bit floats, and
-        // one slot more in case a coordinate's digits round the other way.
-        const int slots = CountDigits(int(b[0] * float(width))) + CountDigits(int(b[1] * float(height))) + 6;
-        const double startX = b[0] * W;
-        const double startY = b[1] * H - H * 0.01 * g - glyphHeight - margin - double(u.textVerticalOffset) * H;
-        const double x0 = startX - advance * 0.5, x1 = startX + slots * advance + advance * 0.5;
-        const double y0 = startY, y1 = startY + glyphHeight + 2.0 * margin;
-        tiles.mark(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 2.0);
+        const LabelArea a = LabelAreaOf(b[0], b[1], width, height, u.textScale, u.textVerticalOffset);
+        marks.mark(Widened({std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1)},
+                           kPad));
     }
-    return tiles.runs();
-}
-
-std::vector<ScissorRect> LineRects(const OverlayUniforms &u, const BoundingBox &boxes,
-                                   const std::vector<TreeEdge> &tree, int width, int height) {
-    Tiles tiles(width, height);
-    const int n = u.bboxCount;
-    if (n > 1) {
-        auto connect = [&](int a, int b) {
-            MarkConnection(tiles, u, Centre(boxes, a, width, height), Centre(boxes, b, width, height));
-        };
-        switch (u.connectionType) {
-        case 0: {
-            const int last = std::min(n - 1, 511);
-            for (int i = 0; i < last; ++i) connect(i, i + 1);
-            if (n >= 3) connect(last, 0);
-            break;
-        }
-        case 1:
-            for (int i = 1; i < n; ++i) connect(0, i);
-            break;
-        case 2:
-            // Past a few thousand pairs the bounds cost more than they spare.
-            if (n * (n - 1) / 2 > 4096) {
-                tiles.markAll();
-            } else {
-                for (int i = 0; i < n; ++i)
-                    for (int j = i + 1; j < n; ++j) connect(i, j);
-            }
-            break;
-        case 3:
-            for (const TreeEdge &e : tree) connect(e[0], e[1]);
-            break;
-        default:
-            break;
-        }
-    }
-    return tiles.runs();
+    return marks.runs();
 }
 
 } // namespace corvane

@@ -5,8 +5,9 @@
 
 #include "Detection.h"
 #include "OverlayUniforms.h"
-#include "SpanningTree.h"
+#include "SharedLimits.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvane {
@@ -15,19 +16,64 @@ struct ScissorRect {
     int x, y, width, height; // pixels, rows from row 0
 };
 
-constexpr int kNearTile = 16; // pixels a side
+// Pixels a side of a square; the overlay program finds a pixel's square by it.
+constexpr int kNearTile = corvane_shader_limits::TILE_SIZE;
 
-// Runs of kNearTile squares, row by row, that hold every pixel of a box's
-// fill (when fillShown) or border (u's thickness).
+// A rectangle in pixels, x0 <= x1 and y0 <= y1 when it holds anything.
+struct PixelRect {
+    double x0, y0, x1, y1;
+};
+
+// The squares of a width x height frame, numbered row by row from row 0.
+class TileGrid {
+public:
+    TileGrid(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    int count() const { return columns_ * rows_; }
+    // The squares that meet r, as first and last column and row; false when
+    // none does (outside the frame, or not a number).
+    bool span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) const;
+    // Runs of squares for which `keep` holds, row by row.
+    template <class Keep> std::vector<ScissorRect> runs(Keep keep) const;
+
+private:
+    int width_, height_, columns_, rows_;
+};
+
+// Rectangles that together hold every pixel which the connection from p0 to
+// p2 may cover with u's line and arrow settings: its curve in pieces short
+// enough to bound, widened by the stroke's reach, and its arrow head. None
+// for a connection of zero length, which draws nothing. Appended to out.
+void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2x, double p2y,
+                     std::vector<PixelRect> &out);
+
+// Runs of squares that hold every pixel of a box's fill (when fillShown) or
+// border (u's thickness).
 std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
                                        int width, int height);
 
-// Runs of squares that hold every pixel which the frame's lines (of u's
-// type; tree holds the spanning tree for MST), markers or labels may cover.
-// Every bound is the program's own screening bound, widened by a pixel or two.
-std::vector<ScissorRect> LineRects(const OverlayUniforms &u, const BoundingBox &boxes,
-                                   const std::vector<TreeEdge> &tree, int width, int height);
+// Runs of squares that hold every pixel which the frame's markers or labels
+// may cover. Every bound is the program's own screening bound, widened.
 std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height);
 std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height);
+
+template <class Keep> std::vector<ScissorRect> TileGrid::runs(Keep keep) const {
+    std::vector<ScissorRect> rects;
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_;) {
+            if (!keep(r * columns_ + c)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns_ && keep(r * columns_ + c)) ++c;
+            const int x = first * kNearTile, y = r * kNearTile;
+            rects.push_back({x, y, std::min(c * kNearTile, width_) - x, std::min(y + kNearTile, height_) - y});
+        }
+    return rects;
+}
 
 } // namespace corvane

@@ -15,7 +15,7 @@
 namespace corvane {
 
 // The blur window reaches this far at most: Blur Strength's largest value.
-constexpr int kMaxBlurReach = 20;
+constexpr int kMaxBlurReach = corvane_shader_limits::MAX_BLUR_REACH;
 
 // Blur Strength rounded up, 0 for none, at most kMaxBlurReach.
 int BlurReach(float blurStrength);

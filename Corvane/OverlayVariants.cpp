@@ -1,8 +1,11 @@
 #include "OverlayVariants.h"
 
 #include "Corvane_Shaders.h"
+#include "ObjectNames.h"
 
 #include <glbinding/gl/gl.h>
+
+#include <algorithm>
 
 using namespace gl;
 
@@ -10,50 +13,45 @@ namespace corvane {
 
 OverlayVariant VariantFor(const OverlayUniforms &u) {
     OverlayVariant v;
-    v.anyBox = u.bboxCount > 0;
-    v.anyPair = u.bboxCount > 1;
+    const bool anyBox = u.bboxCount > 0;
     v.alphaLayer = u.alphaLayerMode != 0;
     // The alpha layer's base is transparent whatever Show Mask says.
     v.showMask = !v.alphaLayer && u.showMask != 0;
-    v.boxEnabled = v.anyBox && u.boxEnabled != 0;
+    v.boxEnabled = anyBox && u.boxEnabled != 0;
     v.gapEnabled = v.boxEnabled && u.gapEnabled != 0;
     v.fillShown = v.boxEnabled && u.fillOpacity > 0.0f;
-    v.textEnabled = v.anyBox && u.textEnabled != 0;
-    v.markerEnabled = v.anyBox && u.markerEnabled != 0;
+    v.textEnabled = anyBox && u.textEnabled != 0;
+    v.markerEnabled = anyBox && u.markerEnabled != 0;
     if (v.markerEnabled) v.markerType = u.markerType >= 0 && u.markerType <= 2 ? u.markerType : 3;
-    v.linesEnabled = v.anyPair && u.linesEnabled != 0 && u.connectionType >= 0 && u.connectionType <= 3;
-    if (v.linesEnabled) {
-        v.connectionType = u.connectionType;
-        v.dashEnabled = u.dashEnabled != 0;
-        v.arrowEnabled = u.arrowEnabled != 0;
-        v.arrowFilled = v.arrowEnabled && u.arrowFilled != 0;
-    }
+    v.linesEnabled = u.bboxCount > 1 && u.linesEnabled != 0 && u.connectionType >= 0 && u.connectionType <= 3;
     return v;
 }
 
-bool HasNearLayers(const OverlayVariant &v) { return v.textEnabled || v.markerEnabled || v.linesEnabled; }
-
-OverlayVariant WithoutNearLayers(const OverlayVariant &v) {
-    OverlayVariant plain = v;
-    plain.textEnabled = plain.markerEnabled = plain.markerType = 0;
-    plain.linesEnabled = plain.connectionType = plain.dashEnabled = plain.arrowEnabled = plain.arrowFilled = 0;
-    plain.anyPair = false; // only lines need two boxes
-    plain.nearOnly = 0;
-    return plain;
+OverlayVariant LinePassVariant(const OverlayUniforms &u) {
+    OverlayVariant v;
+    v.linePass = true;
+    v.linesEnabled = 1;
+    v.dashEnabled = u.dashEnabled != 0;
+    v.arrowEnabled = u.arrowEnabled != 0;
+    v.arrowFilled = v.arrowEnabled && u.arrowFilled != 0;
+    return v;
 }
 
-OverlayVariant WithoutBoxLayers(const OverlayVariant &v) {
-    OverlayVariant bare = v;
-    bare.boxEnabled = bare.gapEnabled = 0;
-    bare.fillShown = false;
-    // Nothing left needs boxes: the picture's program is the one of frames without any.
-    if (!HasNearLayers(bare)) bare.anyBox = bare.anyPair = false;
+bool HasLayers(const OverlayVariant &v) {
+    return v.boxEnabled || v.textEnabled || v.markerEnabled || v.linesEnabled;
+}
+
+OverlayVariant PictureVariant(const OverlayVariant &v) {
+    OverlayVariant bare;
+    bare.showMask = v.showMask;
+    bare.alphaLayer = v.alphaLayer;
     return bare;
 }
 
 uint32_t VariantCode(const OverlayVariant &v) {
     uint32_t code = 0;
     auto put = [&code](uint32_t value, int bits) { code = (code << bits) | value; };
+    put(v.linePass, 1);
     put(uint32_t(v.showMask), 1);
     put(uint32_t(v.alphaLayer), 1);
     put(uint32_t(v.boxEnabled), 1);
@@ -63,13 +61,9 @@ uint32_t VariantCode(const OverlayVariant &v) {
     put(uint32_t(v.markerEnabled), 1);
     put(uint32_t(v.markerType), 2);
     put(uint32_t(v.linesEnabled), 1);
-    put(uint32_t(v.connectionType), 2);
     put(uint32_t(v.dashEnabled), 1);
     put(uint32_t(v.arrowEnabled), 1);
     put(uint32_t(v.arrowFilled), 1);
-    put(v.anyBox, 1);
-    put(v.anyPair, 1);
-    put(uint32_t(v.nearOnly), 2);
     return code;
 }
 
@@ -99,30 +93,38 @@ std::string VariantSource(const OverlayVariant &v) {
     define("FRAME_MARKER_TYPE", v.markerType);
     define("FRAME_MARKER_ENABLED", v.markerEnabled);
     define("FRAME_LINES_ENABLED", v.linesEnabled);
-    define("FRAME_CONNECTION_TYPE", v.connectionType);
     define("FRAME_DASHES_ENABLED", v.dashEnabled);
     define("FRAME_ARROWS_ENABLED", v.arrowEnabled);
     define("FRAME_ARROWS_FILLED", v.arrowFilled);
-    defineBool("FRAME_ANY_BOX", v.anyBox);
-    defineBool("FRAME_ANY_PAIR", v.anyPair);
     defineBool("FRAME_FILL_SHOWN", v.fillShown);
-    if (v.nearOnly) define("FRAME_NEAR_ONLY", v.nearOnly);
+    if (v.linePass) text += "#define FRAME_LINE_PASS\n";
     text += general.substr(body);
     return text;
 }
 
 GLuint VariantProgram(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, const OverlayVariant &v) {
     const uint32_t code = VariantCode(v);
-    const auto found = rd.overlayVariantPrograms.find(code);
-    if (found != rd.overlayVariantPrograms.end()) return found->second;
+    auto &kept = rd.overlayVariantPrograms; // the one used last at the back
+    const auto found = std::find_if(kept.begin(), kept.end(), [code](const auto &p) { return p.first == code; });
+    if (found != kept.end()) {
+        std::rotate(found, found + 1, kept.end());
+        return kept.back().second;
+    }
 
     const std::string text = VariantSource(v);
     const GLuint program = AESDK_OpenGL::AESDK_OpenGL_BuildFrameProgram(text.data(), uint32_t(text.size()));
     try {
-        rd.overlayVariantPrograms.emplace(code, program);
+        kept.reserve(kKeptVariantPrograms + 1);
+        kept.emplace_back(code, program);
     } catch (...) {
         glDeleteProgram(program);
         throw;
+    }
+    // A compiled program holds megabytes on a software rasteriser, per render
+    // context: keep only the few used last.
+    while (kept.size() > kKeptVariantPrograms) {
+        AESDK_OpenGL::DeleteProgram(kept.front().second);
+        kept.erase(kept.begin());
     }
     // The block's binding is program state: set once, at build. A program
     // that reads no box may have no block; binding none would leave an error

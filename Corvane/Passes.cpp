@@ -3,6 +3,7 @@
 #include <glbinding/gl/gl.h>
 
 #include "LayerRects.h"
+#include "LineBins.h"
 #include "OverlayUniforms.h"
 #include "OverlayVariants.h"
 #include "SpanningTree.h"
@@ -15,43 +16,33 @@ using namespace gl;
 namespace corvane {
 namespace {
 
-// One overlay-program draw: blending, uniforms, textures, boxes and the quad.
-// Blending is the premultiplied "over": on the cleared target each pixel gets
-// the program's output. Without it a pixel drawn before is replaced. With
-// rects, only the pixels in them are drawn, each rect through a scissor over
-// the same full-frame quad, so every pixel's inputs stay as they are.
-void DrawOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, GLuint program, int width,
-                        int height, GLuint inputTexture, const OverlayUniforms &u, const BoundingBox &boxes,
-                        const std::vector<TreeEdge> *treeEdges, bool blend,
-                        const std::vector<ScissorRect> *rects = nullptr) {
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBlendEquation(GL_FUNC_ADD);
-    } else {
+// How a draw meets what its target holds: replaced, under the premultiplied
+// "over" (on a cleared target each pixel gets the program's output), or the
+// larger of the two, which is how connections' coverages combine.
+enum class Blend { Replace, Over, Max };
+
+void SetBlend(Blend blend) {
+    if (blend == Blend::Replace) {
         glDisable(GL_BLEND);
+        return;
     }
-    glUseProgram(program);
-    SetOverlayUniforms(program, u, width, height);
-    if (treeEdges) {
-        glUniform2iv(glGetUniformLocation(program, "treeEdges"), GLsizei(treeEdges->size()),
-                     treeEdges->empty() ? nullptr : treeEdges->front().data());
-        glUniform1i(glGetUniformLocation(program, "treeEdgeCount"), int(treeEdges->size()));
-    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(blend == Blend::Max ? GL_MAX : GL_FUNC_ADD);
+}
 
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, rd.keyMaskTexture);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, rd.digitAtlasTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, inputTexture);
+void UploadBoxes(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, const OverlayUniforms &u,
+                 const BoundingBox &boxes) {
+    if (u.bboxCount <= 0) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, rd.boxUniformBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(u.bboxCount) * 4 * sizeof(float), boxes.coords.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
 
-    if (u.bboxCount > 0) {
-        glBindBuffer(GL_UNIFORM_BUFFER, rd.boxUniformBuffer);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(u.bboxCount) * 4 * sizeof(float), boxes.coords.data());
-        glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    }
-
+// Draws the quad through each rect in turn as a scissor, or whole without
+// rects, so every pixel's inputs stay as the full-frame draw gives them.
+void DrawQuadIn(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height,
+                const std::vector<ScissorRect> *rects) {
     glBindVertexArray(rd.quadVertexArray);
     if (rects) {
         // A scissor the caller set still bounds the draw.
@@ -72,8 +63,98 @@ void DrawOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, G
         RenderQuad(rd.quadVertexBuffer);
     }
     glBindVertexArray(0);
+}
+
+// The program current with the overlay uniforms and the textures of units 0
+// to 2 bound, as every overlay-program draw has them.
+void UseOverlayProgram(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, GLuint program, int width,
+                       int height, GLuint inputTexture, const OverlayUniforms &u) {
+    glUseProgram(program);
+    SetOverlayUniforms(program, u, width, height);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, rd.keyMaskTexture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, rd.digitAtlasTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, inputTexture);
+}
+
+void EndOverlayDraw() {
     glUseProgram(0);
     glDisable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+}
+
+// Texture units of the frame's own inputs, after the three of every draw.
+constexpr int kLineCoverageUnit = 3;
+constexpr int kTileTableUnit = 4;
+constexpr int kTileEntryUnit = 5;
+
+// Fills a texture buffer of the render data (made on first use) with data.
+void FillTextureBuffer(GLuint &buffer, GLuint &texture, GLenum format, const std::vector<uint32_t> &data) {
+    if (buffer == 0) glGenBuffers(1, &buffer);
+    if (texture == 0) glGenTextures(1, &texture);
+    glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+    glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(data.size() * sizeof(uint32_t)), data.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_BUFFER, texture);
+    glTexBuffer(GL_TEXTURE_BUFFER, format, buffer);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+}
+
+// Entries of one chunk of sorted connections: few enough to stay well inside
+// what texture buffers hold here, and what the renderer takes at all.
+std::size_t ChunkEntries(const TileGrid &grid) {
+    constexpr std::size_t kChunkEntries = std::size_t(1) << 21;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &most);
+    // A chunk may pass its size by one connection's squares.
+    const std::size_t room = std::size_t(std::max<GLint>(most, 0));
+    const std::size_t squares = std::size_t(grid.count());
+    return std::max<std::size_t>(1, std::min(kChunkEntries, room > squares ? room - squares : 1));
+}
+
+// The frame's line draws: the line coverage of every connection into the
+// render data's line coverage texture, cleared first. Connections are sorted
+// into squares of the frame and drawn by batches of at most LINE_BATCH a
+// square, each draw only over the squares that have entries left for it,
+// the coverages meeting by their maximum. Marks the squares that any
+// connection may reach in reached. Leaves the line coverage texture attached.
+void DrawLines(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height, GLuint inputTexture,
+               const OverlayUniforms &u, const BoundingBox &boxes, const TileGrid &grid,
+               std::vector<bool> &reached) {
+    ClearTarget(rd, AESDK_OpenGL::AESDK_OpenGL_LineCoverageTexture(rd), width, height);
+    const std::vector<TreeEdge> tree =
+        u.connectionType == 3 ? SpanningTreeEdges(boxes, width, height) : std::vector<TreeEdge>{};
+    const std::vector<Connection> connections = FrameConnections(u, tree);
+    const GLuint program = VariantProgram(rd, LinePassVariant(u));
+    const int batch = corvane_shader_limits::LINE_BATCH;
+    SortConnectionsIntoSquares(u, boxes, connections, grid, ChunkEntries(grid), [&](const LineBins &bins) {
+        FillTextureBuffer(rd.tileTableBuffer, rd.tileTableTexture, GL_RG32UI, bins.table);
+        FillTextureBuffer(rd.tileEntryBuffer, rd.tileEntryTexture, GL_R32UI, bins.entries);
+        UseOverlayProgram(rd, program, width, height, inputTexture, u);
+        glUniform1i(glGetUniformLocation(program, "tileTable"), kTileTableUnit);
+        glUniform1i(glGetUniformLocation(program, "tileEntries"), kTileEntryUnit);
+        glUniform1i(glGetUniformLocation(program, "tileColumns"), grid.columns());
+        glActiveTexture(GL_TEXTURE0 + kTileTableUnit);
+        glBindTexture(GL_TEXTURE_BUFFER, rd.tileTableTexture);
+        glActiveTexture(GL_TEXTURE0 + kTileEntryUnit);
+        glBindTexture(GL_TEXTURE_BUFFER, rd.tileEntryTexture);
+        glActiveTexture(GL_TEXTURE0);
+        SetBlend(Blend::Max);
+        for (uint32_t start = 0; start < bins.mostInOneSquare; start += uint32_t(batch)) {
+            glUniform1i(glGetUniformLocation(program, "batchStart"), int(start));
+            const std::vector<ScissorRect> rects =
+                grid.runs([&](int square) { return bins.table[std::size_t(square) * 2 + 1] > start; });
+            DrawQuadIn(rd, width, height, &rects);
+        }
+        EndOverlayDraw();
+    }, reached);
+    for (int unit : {kTileTableUnit, kTileEntryUnit}) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace
@@ -109,12 +190,19 @@ void RenderGL(const RenderDataPtr &renderData, int width, int height, GLuint inp
         textVerticalOffset, textEnabled, markerType, markerColor, markerSize, markerLineThickness, markersEnabled,
         linesEnabled, lineColor, lineOpacity, lineThickness, curvature, dashesEnabled, dashLength, dashGapLength,
         connectionType, arrowsEnabled, arrowSize, arrowAngle, arrowPosition, arrowsFilled);
-    DrawOverlayProgram(*renderData, renderData->overlayProgram, width, height, inputTexture, u, boxes, nullptr, true);
+    SetBlend(Blend::Over);
+    UseOverlayProgram(*renderData, renderData->overlayProgram, width, height, inputTexture, u);
+    UploadBoxes(*renderData, u, boxes);
+    DrawQuadIn(*renderData, width, height, nullptr);
+    EndOverlayDraw();
 }
 
 void SwizzleGL(const RenderDataPtr &renderData, int width, int height, GLuint sourceTexture,
                float multiplier16bit) {
     const auto &rd = *renderData;
+    // The 8- and 16-bit targets take the values as they are; a renderer that
+    // dithered would move them by a code.
+    glDisable(GL_DITHER);
     glUseProgram(rd.swizzleProgram);
     glUniformMatrix4fv(glGetUniformLocation(rd.swizzleProgram, "ModelviewProjection"), 1, GL_FALSE,
                        FrameProjection(width, height).data());
@@ -149,35 +237,51 @@ void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTex
     const OverlayUniforms u = WithOverlayArguments(
         v, showMask, alphaLayer, multiplier16bit, boxes, [](const auto &...a) { return MapOverlayUniforms(a...); });
     const OverlayVariant variant = VariantFor(u);
+    UploadBoxes(*rd, u, boxes);
     // A software rasteriser walks the code of every layer for every pixel
-    // group, yet box borders and fills, lines, markers and labels each cover
-    // few pixels. So the picture alone is drawn everywhere first; then the
-    // squares of the frame that boxes reach are drawn again with fills and
-    // borders, and the squares that lines, markers and labels reach with
-    // everything, each draw replacing the colour before it. The last draw
-    // also discards the pixels that none of those may reach, and a pixel
-    // group left without pixels stops there.
-    const OverlayVariant plain = WithoutNearLayers(variant);
-    const OverlayVariant picture = WithoutBoxLayers(plain);
-    DrawOverlayProgram(*rd, VariantProgram(*rd, picture), width, height, inputTexture, u, boxes, nullptr, true);
-    if (plain.boxEnabled) {
-        const std::vector<ScissorRect> rects = BoxLayerRects(u, plain.fillShown, boxes, width, height);
-        DrawOverlayProgram(*rd, VariantProgram(*rd, plain), width, height, inputTexture, u, boxes, nullptr, false,
-                           &rects);
+    // group, yet the layers cover few pixels. So the picture alone is drawn
+    // everywhere, and the layer stack again only in the squares of the frame
+    // that some box layer, line, marker or label may reach.
+    const TileGrid grid(width, height);
+    std::vector<bool> shown(std::size_t(grid.count()), false);
+    if (variant.linesEnabled) {
+        DrawLines(*rd, width, height, inputTexture, u, boxes, grid, shown);
+        AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(*rd, rd->outputTexture);
     }
-    if (!HasNearLayers(variant)) return;
-    const bool tree = variant.linesEnabled && variant.connectionType == 3;
-    const std::vector<TreeEdge> edges = tree ? SpanningTreeEdges(boxes, width, height) : std::vector<TreeEdge>{};
-    auto drawNear = [&](int layer, const std::vector<ScissorRect> &rects) {
-        if (rects.empty()) return;
-        OverlayVariant near = variant;
-        near.nearOnly = layer;
-        DrawOverlayProgram(*rd, VariantProgram(*rd, near), width, height, inputTexture, u, boxes,
-                           tree ? &edges : nullptr, false, &rects);
+    SetBlend(Blend::Over);
+    UseOverlayProgram(*rd, VariantProgram(*rd, PictureVariant(variant)), width, height, inputTexture, u);
+    DrawQuadIn(*rd, width, height, nullptr);
+    EndOverlayDraw();
+    if (!HasLayers(variant)) return;
+
+    auto add = [&](const std::vector<ScissorRect> &rects) {
+        for (const ScissorRect &r : rects)
+            for (int y = r.y; y < r.y + r.height; y += kNearTile)
+                for (int x = r.x; x < r.x + r.width; x += kNearTile)
+                    shown[std::size_t(y / kNearTile) * grid.columns() + x / kNearTile] = true;
     };
-    if (variant.linesEnabled) drawNear(1, LineRects(u, boxes, edges, width, height));
-    if (variant.markerEnabled) drawNear(2, MarkerRects(u, boxes, width, height));
-    if (variant.textEnabled) drawNear(3, LabelRects(u, boxes, width, height));
+    if (variant.boxEnabled) add(BoxLayerRects(u, variant.fillShown, boxes, width, height));
+    if (variant.markerEnabled) add(MarkerRects(u, boxes, width, height));
+    if (variant.textEnabled) add(LabelRects(u, boxes, width, height));
+    const std::vector<ScissorRect> rects = grid.runs([&](int square) { return bool(shown[std::size_t(square)]); });
+    if (rects.empty()) return;
+
+    const GLuint program = VariantProgram(*rd, variant);
+    SetBlend(Blend::Replace);
+    UseOverlayProgram(*rd, program, width, height, inputTexture, u);
+    if (variant.linesEnabled) {
+        glUniform1i(glGetUniformLocation(program, "lineCoverageTexture"), kLineCoverageUnit);
+        glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);
+        glBindTexture(GL_TEXTURE_2D, rd->lineCoverageTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    DrawQuadIn(*rd, width, height, &rects);
+    EndOverlayDraw();
+    if (variant.linesEnabled) {
+        glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 } // namespace corvane

@@ -7,7 +7,7 @@
 #include <glbinding/gl/extension.h>
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "AE_Effect.h" // PF_PixelFloat
 
 #include "AESDK_OpenGL_Platform.h" // AESDK_OPENGL_PLATFORM_MEMBERS, AESDK_OPENGL_GUARD_MEMBERS
+#include "SharedLimits.h"
 
 namespace AESDK_OpenGL {
 
@@ -55,8 +56,8 @@ struct AESDK_OpenGL_EffectCommonData {
 };
 
 // Texels the blur's packed key distances reach beyond each side of the frame:
-// four pixels a texel, enough for the widest blur window (20 pixels a side).
-constexpr int kKeyPackMargin = 5;
+// four pixels a texel, enough for the widest blur window.
+constexpr int kKeyPackMargin = corvane_shader_limits::PACK_MARGIN;
 
 // A render thread's context plus the OpenGL objects it draws with. Name 0 means
 // "not made".
@@ -97,9 +98,20 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint readbackTexture16 = 0;
     std::vector<PF_PixelFloat> floatStaging;
 
-    // Overlay programs made for one frame's settings, by their variant code
-    // (corvane::VariantCode); built on first use, kept until the destructor.
-    std::map<uint32_t, gl::GLuint> overlayVariantPrograms;
+    // Overlay pass: the line coverage that the frame's line draws leave
+    // (R32F, made on first use), and the texture buffers those draws read,
+    // the frame's connections sorted into squares of the frame: per square
+    // its first entry and number of entries (RG32UI), and the entries (R32UI).
+    gl::GLuint lineCoverageTexture = 0;
+    gl::GLuint tileTableBuffer = 0;
+    gl::GLuint tileTableTexture = 0;
+    gl::GLuint tileEntryBuffer = 0;
+    gl::GLuint tileEntryTexture = 0;
+
+    // Overlay programs made for frames' settings, by their variant code
+    // (corvane::VariantCode), the one used last at the back; the overlay
+    // pass keeps a few (corvane::VariantProgram).
+    std::vector<std::pair<uint32_t, gl::GLuint>> overlayVariantPrograms;
 };
 
 // Starts data's context, sharing objects with shareSource's context when given,
@@ -130,6 +142,9 @@ gl::GLuint AESDK_OpenGL_BuildFrameProgram(const char *fragmentText, uint32_t fra
 void AESDK_OpenGL_MakeReadyToRender(AESDK_OpenGL_EffectRenderData &renderData, gl::GLuint texture);
 std::string CheckFramebufferStatus();
 void AESDK_OpenGL_BindTextureToTarget(gl::GLuint program, int32_t texture, const std::string &samplerName);
+
+// The frame's line coverage target (R32F), made at the frame size on first use.
+gl::GLuint AESDK_OpenGL_LineCoverageTexture(AESDK_OpenGL_EffectRenderData &renderData);
 
 // The swizzle target of a frame read back as pixelType: the 8- or 16-bit
 // texture, made at the frame size on first use; 0 for any other type.

@@ -38,6 +38,10 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteProgram(keyColumnsProgram);
     DeleteProgram(keyCutProgram);
     DeleteKeptFrameTextures(*this);
+    DeleteTexture(tileTableTexture);
+    DeleteBuffer(tileTableBuffer);
+    DeleteTexture(tileEntryTexture);
+    DeleteBuffer(tileEntryBuffer);
     for (auto &variant : overlayVariantPrograms)
         DeleteProgram(variant.second);
     overlayVariantPrograms.clear();

@@ -142,6 +142,13 @@ GLuint AESDK_OpenGL_BuildFrameProgram(const char *fragmentText, uint32_t fragmen
                                              vertex_shader_data_len, fragmentText, fragmentLength);
 }
 
+GLuint AESDK_OpenGL_LineCoverageTexture(AESDK_OpenGL_EffectRenderData &data)
+{
+    if (data.lineCoverageTexture == 0)
+        data.lineCoverageTexture = MakeFrameTexture(GL_R32F, GL_RED, GL_FLOAT, data.frameWidth, data.frameHeight);
+    return data.lineCoverageTexture;
+}
+
 GLuint AESDK_OpenGL_ReadbackTexture(AESDK_OpenGL_EffectRenderData &data, GLenum pixelType)
 {
     // Normalised integer targets: the read-back takes their bytes as they are.

@@ -48,6 +48,7 @@ void DeleteKeptFrameTextures(AESDK_OpenGL_EffectRenderData &data) noexcept
     DeleteTexture(data.inputTexture);
     DeleteTexture(data.readbackTexture8);
     DeleteTexture(data.readbackTexture16);
+    DeleteTexture(data.lineCoverageTexture);
 }
 
 } // namespace AESDK_OpenGL

@@ -14,7 +14,8 @@ void DeleteFramebuffer(gl::GLuint &name) noexcept;
 void DeleteBuffer(gl::GLuint &name) noexcept;
 
 // The frame-size textures a render data keeps from frame to frame beside the
-// output and the key mask: the mask pass's, the input and the read-back targets.
+// output and the key mask: the mask pass's, the input, the read-back targets
+// and the line coverage.
 void DeleteKeptFrameTextures(AESDK_OpenGL_EffectRenderData &data) noexcept;
 
 } // namespace AESDK_OpenGL

@@ -21,9 +21,11 @@ std::vector<corvane::TreeEdge> treeOfTheProgram(const corvane::BoundingBox& boxe
 {
     auto& rd = overlayRenderData(); // current before the program is made
     static const GlProgram program = [] {
+        // The program's own main renamed out of the way, then this one.
         std::string text = overlaySource();
-        text = text.substr(0, text.rfind("void main()"));
-        text += "uniform vec2 frameSize;\n"
+        text.insert(text.find('\n') + 1, "#define main programMain\n");
+        text += "#undef main\n"
+                "uniform vec2 frameSize;\n"
                 "void main()\n"
                 "{\n"
                 "    ivec2 edges[MAX_MST_VERTICES - 1];\n"

@@ -13,6 +13,8 @@ file(MAKE_DIRECTORY ${_corvane_shader_out})
 set(_overlay_dir ${CORVANE_SHADER_DIR}/overlay)
 set(CORVANE_OVERLAY_PIECES
   ${_overlay_dir}/prelude.glsl
+  ${CORVANE_SHADER_DIR}/shared/limits.glsl
+  ${CORVANE_SHADER_DIR}/shared/reach.glsl
   ${_overlay_dir}/picture.glsl
   ${_overlay_dir}/screening.glsl
   ${_overlay_dir}/boxes.glsl
@@ -28,13 +30,13 @@ corvane_embed(${_corvane_shader_out}/fragment_shader_data.cpp fragment_shader_da
 corvane_embed(${_corvane_shader_out}/fragment_shader2_data.cpp fragment_shader2_data ${CORVANE_SHADER_DIR}/swizzle.glsl)
 
 # The keying programs of the mask pass, each joined from the .glsl parts in
-# keying/ at build time: common.glsl first (it holds the #version line), then
-# the pass's own part; the two that write the key mask join where its distance
+# keying/ at build time: common.glsl first (it holds the #version line), the
+# shared limits and the blur's window, then the pass's own part; the two that write the key mask join where its distance
 # comes from (the pixel's sample, or the blur's result) with the mask output.
 set(_keying_dir ${CORVANE_SHADER_DIR}/keying)
 set(_corvane_keying_sources "")
 function(corvane_keying_program symbol)
-  set(parts ${_keying_dir}/common.glsl)
+  set(parts ${_keying_dir}/common.glsl ${CORVANE_SHADER_DIR}/shared/limits.glsl ${_keying_dir}/blur_window.glsl)
   foreach(part IN LISTS ARGN)
     list(APPEND parts ${_keying_dir}/${part}.glsl)
   endforeach()
@@ -65,13 +67,14 @@ if(CORVANE_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME glsl_swizzle COMMAND ${GLSLANG_VALIDATOR} -S frag ${CORVANE_SHADER_DIR}/swizzle.glsl)
     add_test(NAME glsl_overlay COMMAND ${GLSLANG_VALIDATOR} -S frag ${CORVANE_OVERLAY_TEXT})
     # The same text made for one frame (OverlayVariants.cpp): every switch a
-    # constant, the tree from the CPU, drawing only near the lines.
+    # constant, the layer stack over the line coverage, and the line draws.
     set(_frame -DFRAME_CONSTANTS -DFRAME_SHOW_MASK=0 -DFRAME_ALPHA_LAYER=0 -DFRAME_BOX_ENABLED=1
         -DFRAME_BOX_ENABLE_GAP=1 -DFRAME_TEXT_ENABLED=1 -DFRAME_MARKER_TYPE=1 -DFRAME_MARKER_ENABLED=1
-        -DFRAME_LINES_ENABLED=1 -DFRAME_CONNECTION_TYPE=3 -DFRAME_DASHES_ENABLED=1 -DFRAME_ARROWS_ENABLED=1
-        -DFRAME_ARROWS_FILLED=0 -DFRAME_ANY_BOX=true -DFRAME_ANY_PAIR=true -DFRAME_FILL_SHOWN=true
-        -DFRAME_NEAR_ONLY=1)
+        -DFRAME_LINES_ENABLED=1 -DFRAME_DASHES_ENABLED=1 -DFRAME_ARROWS_ENABLED=1 -DFRAME_ARROWS_FILLED=0
+        -DFRAME_FILL_SHOWN=true)
     add_test(NAME glsl_overlay_for_a_frame COMMAND ${GLSLANG_VALIDATOR} -l -S frag ${_frame} ${CORVANE_OVERLAY_TEXT})
+    add_test(NAME glsl_overlay_line_draws COMMAND ${GLSLANG_VALIDATOR} -l -S frag ${_frame} -DFRAME_LINE_PASS
+             ${CORVANE_OVERLAY_TEXT})
     foreach(_keying key_mask key_distance key_rows key_columns key_cut)
       add_test(NAME glsl_${_keying} COMMAND ${GLSLANG_VALIDATOR} -S frag ${_corvane_shader_out}/${_keying}_shader_data.glsl)
     endforeach()

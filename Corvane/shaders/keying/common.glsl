@@ -7,16 +7,6 @@ uniform float multiplier16bit;
 uniform vec4 keyColor;
 uniform float threshold;
 
-// The blur's reach k (Blur Strength rounded up) and its normalised 1-D
-// Gaussian weights by distance 0 to k. The window's 2-D weight is the product
-// of two of them, so a pass along rows and one along columns make the window.
-// The blur passes keep four pixels of a row in one texel; the packed key
-// distances reach PACK_MARGIN texels (4 x PACK_MARGIN pixels) beyond the frame.
-const int MAX_BLUR_REACH = 20;
-const int PACK_MARGIN = 5;
-uniform int blurReach;
-uniform float blurWeights[MAX_BLUR_REACH + 1];
-
 in vec2 out_uvs;
 out vec4 colourOut;
 

@@ -1,25 +1,19 @@
 // Coordinate labels: the x:X y:Y text above each box, from the digit atlas.
 
-const int MAX_DIGITS = 4;
 const float ATLAS_WIDTH = 512.0;
 const float ATLAS_HEIGHT = 512.0;
 const float DISTANCE_RANGE = 6.0;
 const float UV_OFFSET = 0.01;
 const float GLYPH_THICKNESS = 0.45;
-const float GLYPH_HEIGHT_BASE = 136.0;
-const float GLYPH_WIDTH_BASE = 83.0;
-const float RENDER_TEXT_SCALE = 0.03;
-const float GLYPH_SHRINK = 0.75;
-const float CHAR_SPACING = 0.85;
 const float UV_SAFETY_MARGIN = 0.05;
 const int GLYPH_COLON = 10;
 const int GLYPH_X = 11;
 const int GLYPH_Y = 12;
-const float BBOX_TEXT_OFFSET_Y = 0.01;
 
-float glyphWidth() { return GLYPH_WIDTH_BASE * TEXT_SCALE * RENDER_TEXT_SCALE * GLYPH_SHRINK; }
-float glyphHeight() { return GLYPH_HEIGHT_BASE * TEXT_SCALE * RENDER_TEXT_SCALE * GLYPH_SHRINK; }
-float glyphAdvance() { return GLYPH_WIDTH_BASE * TEXT_SCALE * RENDER_TEXT_SCALE * CHAR_SPACING; }
+// The glyph sizes and the label's place are shared/reach.glsl's.
+float glyphWidth() { return glyphWidthAt(TEXT_SCALE); }
+float glyphHeight() { return glyphHeightAt(TEXT_SCALE); }
+float glyphAdvance() { return glyphAdvanceAt(TEXT_SCALE); }
 
 int mod10(int value)
 {
@@ -33,14 +27,6 @@ int getDigitFromLeft(int position, int value, int totalDigits)
         if (i < totalDigits - 1 - position)
             divisor *= 10;
     return mod10(value / divisor);
-}
-
-int countDigits(int value)
-{
-    if (value < 10) return 1;
-    if (value < 100) return 2;
-    if (value < 1000) return 3;
-    return MAX_DIGITS;
 }
 
 float median(float r, float g, float b)
@@ -103,24 +89,16 @@ bool checkGlyphIntersection(vec2 fragPos, vec2 glyphPos, out vec2 localUV)
 bool isInsideBBoxTextArea(vec2 uv, vec4 bbox, vec2 resolution, out vec2 fragPos,
                           out int bboxXCoord, out int bboxYCoord)
 {
-    float Hg = glyphHeight();
-    float A = glyphAdvance();
-    float g = max(1.0, TEXT_SCALE / 2.0);
-    float verticalPadding = 2.0 * g;
-    float scaledVerticalOffset = BBOX_TEXT_OFFSET_Y * g;
-    float userOffset = TEXT_VERTICAL_OFFSET * resolution.y;
-
     bboxXCoord = int(bbox.x * resolution.x);
     bboxYCoord = int(bbox.y * resolution.y);
     int slots = countDigits(bboxXCoord) + countDigits(bboxYCoord) + 5;
 
     vec2 p = uv * resolution;
     float startX = bbox.x * resolution.x;
-    float startY = bbox.y * resolution.y - resolution.y * scaledVerticalOffset - Hg
-                   - verticalPadding - userOffset;
-    fragPos = vec2(p.x - startX, p.y - (startY + verticalPadding));
-    return startY <= p.y && p.y < startY + Hg + 2.0 * verticalPadding
-        && startX - A * 0.5 <= p.x && p.x < startX + float(slots) * A + A * 0.5;
+    float startY = labelTop(bbox.y * resolution.y, resolution.y, TEXT_SCALE, TEXT_VERTICAL_OFFSET);
+    fragPos = vec2(p.x - startX, p.y - (startY + labelPadding(TEXT_SCALE)));
+    vec4 area = labelArea(startX, startY, slots, TEXT_SCALE);
+    return area.y <= p.y && p.y < area.w && area.x <= p.x && p.x < area.z;
 }
 
 // Straight mix, not premultiplied over: a glyph's opacity counts twice.

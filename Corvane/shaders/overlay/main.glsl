@@ -1,36 +1,20 @@
 // The layer stack over the base colour, one pixel.
 
-#ifdef FRAME_NEAR_ONLY
-// Whether a line (FRAME_NEAR_ONLY 1), a marker (2) or a label (3) may cover
-// the pixel, by that layer's own screening.
-bool nearLayerMayReach(vec2 pos, vec2 uv, vec2 resolution)
-{
-    int n = min(bboxCount, MAX_BOXES);
-    if (FRAME_NEAR_ONLY == 1)
-        return ANY_PAIR && CONNECTION_LINE_ENABLED != 0 && anyConnectionMayReach(pos, resolution);
-    float reach = markerReach();
-    for (int k = 0; k < n; ++k) {
-        vec2 fragPos;
-        int X;
-        int Y;
-        if (FRAME_NEAR_ONLY == 2 ? markerMayReach(pos, boxCentre(k, resolution), reach)
-                                 : isInsideBBoxTextArea(uv, bboxes[k], resolution, fragPos, X, Y))
-            return true;
-    }
-    return false;
-}
+#ifdef FRAME_CONSTANTS
+// The line coverage that the frame's line draws left for this pixel.
+uniform sampler2D lineCoverageTexture;
 #endif
 
+#ifdef FRAME_LINE_PASS
 void main()
 {
     vec2 resolution = vec2(textureSize(videoTexture, 0));
-#ifdef FRAME_NEAR_ONLY
-    // This draw redoes only the pixels that one of the lines, markers or
-    // labels may cover, over draws that left them out; a pixel group whose
-    // pixels are all discarded here does no more work.
-    if (!nearLayerMayReach(out_uvs * resolution, out_uvs, resolution))
-        discard;
-#endif
+    colourOut = vec4(batchLineCoverage(out_uvs * resolution, resolution), 0.0, 0.0, 0.0);
+}
+#else
+void main()
+{
+    vec2 resolution = vec2(textureSize(videoTexture, 0));
     vec4 P = convertARGBtoPremultipliedRGBA(texture(videoTexture, out_uvs) * multiplier16bit);
 
     vec4 B;
@@ -65,7 +49,11 @@ void main()
     }
 
     if (ANY_PAIR && CONNECTION_LINE_ENABLED != 0) {
+#ifdef FRAME_CONSTANTS
+        float lineCoverage = texelFetch(lineCoverageTexture, ivec2(gl_FragCoord.xy), 0).r;
+#else
         float lineCoverage = connectionCoverage(currentPos, resolution);
+#endif
         if (lineCoverage > 0.0) {
             float a = lineCoverage * CONNECTION_LINE_COLOR.a;
             layers[2] = vec4(CONNECTION_LINE_COLOR.rgb * a, a);
@@ -102,3 +90,4 @@ void main()
     else
         colourOut = vec4(B.rgb, 1.0);
 }
+#endif

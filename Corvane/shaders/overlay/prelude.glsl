@@ -14,6 +14,8 @@
 // defined in front of it (OverlayVariants.cpp): they become constants, and
 // the compiler drops the branches and loops they rule out, which a software
 // rasteriser would otherwise walk through for every pixel group.
+// FRAME_LINE_PASS makes the program of the frame's line draws instead, which
+// write the line coverage of a batch of connections (topologies.glsl).
 #ifdef FRAME_CONSTANTS
 const int showMask = FRAME_SHOW_MASK;
 const int alphaLayerMode = FRAME_ALPHA_LAYER;
@@ -23,12 +25,9 @@ const int TEXT_ENABLED = FRAME_TEXT_ENABLED;
 const int MARKER_TYPE = FRAME_MARKER_TYPE;
 const int MARKER_ENABLED = FRAME_MARKER_ENABLED;
 const int CONNECTION_LINE_ENABLED = FRAME_LINES_ENABLED;
-const int CONNECTION_TYPE = FRAME_CONNECTION_TYPE;
 const int CONNECTION_ENABLE_DASH = FRAME_DASHES_ENABLED;
 const int ARROW_ENABLED = FRAME_ARROWS_ENABLED;
 const int ARROW_FILLED = FRAME_ARROWS_FILLED;
-const bool ANY_BOX = FRAME_ANY_BOX;       // bboxCount > 0
-const bool ANY_PAIR = FRAME_ANY_PAIR;     // bboxCount > 1
 const bool FILL_SHOWN = FRAME_FILL_SHOWN; // BOX_FILL_OPACITY > 0
 #else
 uniform int showMask;
@@ -43,10 +42,10 @@ uniform int CONNECTION_TYPE;
 uniform int CONNECTION_ENABLE_DASH;
 uniform int ARROW_ENABLED;
 uniform int ARROW_FILLED;
-#define ANY_BOX (bboxCount > 0)
-#define ANY_PAIR (bboxCount > 1)
 #define FILL_SHOWN (BOX_FILL_OPACITY > 0.0)
 #endif
+#define ANY_BOX (bboxCount > 0)
+#define ANY_PAIR (bboxCount > 1)
 
 uniform sampler2D videoTexture;
 uniform sampler2D maskTexture;
@@ -89,10 +88,8 @@ layout(std140) uniform BBoxData {
 in vec2 out_uvs;
 out vec4 colourOut;
 
-// Shared by several layers: the size of the box block, and the half-width of
-// every soft edge (markers, connection lines, arrow heads).
+// The size of the box block; every loop over boxes stays within it.
 const int MAX_BOXES = 512;
-const float MARKER_AA_SOFTNESS = 0.5;
 
 vec2 boxCentre(int k, vec2 resolution)
 {

@@ -21,13 +21,10 @@ int takeLowest(inout uint members)
          + ((lowest & 0xAAAAAAAAu) != 0u ? 1 : 0);
 }
 
-// Far bound of a marker's coverage from its centre: the dot's radius, or a
-// bar's end (at most half the size times the square root of 2 away) plus its
-// half-width, then the soft edge and a pixel of slack for rounding.
+// Far bound of a marker's coverage from its centre (shared/reach.glsl).
 float markerReach()
 {
-    float bars = abs(MARKER_SIZE) * 0.7072 + MARKER_LINE_THICKNESS;
-    return max(MARKER_SIZE, bars) + MARKER_AA_SOFTNESS + 1.0;
+    return markerReach(MARKER_SIZE, MARKER_LINE_THICKNESS);
 }
 
 bool markerMayReach(vec2 pos, vec2 centre, float reach)
@@ -41,21 +38,12 @@ bool markerMayReach(vec2 pos, vec2 centre, float reach)
 }
 
 
-// Far bounds of a connection's coverage, plus a pixel of slack for rounding:
-// x from the curve (the stroke's ramp), y from the arrow head's tip (its barb
-// ends lie S (1 + R) away at most, then the rim or the stroke's ramp), or -1
-// without heads. The distance's 1e-4 nudge of the control point is covered
-// by the slack too.
+// Far bounds of a connection's coverage (shared/reach.glsl): x from the
+// curve (the stroke's ramp), y from the arrow head's tip, or -1 without heads.
 vec2 connectionReach()
 {
-    float stroke = CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS + 1.0 + 1e-4;
-    float head = -1.0;
-    if (ARROW_ENABLED != 0) {
-        head = ARROW_SIZE * (1.0 + ARROW_ANGLE) + 1.0 + 1e-4;
-        head += ARROW_FILLED != 0 ? 1.0 + MARKER_AA_SOFTNESS
-                                  : CONNECTION_LINE_THICKNESS + MARKER_AA_SOFTNESS;
-    }
-    return vec2(stroke, head);
+    return vec2(strokeReach(CONNECTION_LINE_THICKNESS),
+                arrowHeadReach(ARROW_ENABLED, ARROW_FILLED, ARROW_SIZE, ARROW_ANGLE, CONNECTION_LINE_THICKNESS));
 }
 
 // Whether the connection from p0 to p2 can cover pos at all. In the chord's

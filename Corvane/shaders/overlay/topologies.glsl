@@ -7,6 +7,7 @@ const int CONNECTION_TYPE_FULL = 2;
 const int CONNECTION_TYPE_MST = 3;
 const int MAX_MST_VERTICES = 64;
 
+#ifndef FRAME_CONSTANTS
 // Prim's algorithm over the first MAX_MST_VERTICES boxes; the edges go in
 // order of joining, from the tree box to the new one. Each box outside the
 // tree keeps its nearest tree box (the lowest index among equals), so a step
@@ -110,43 +111,6 @@ float fullCoverage(vec2 pos, vec2 resolution, vec2 reach)
     return cover;
 }
 
-#ifdef FRAME_CONSTANTS
-// A program made for one frame takes the spanning tree as the CPU built it,
-// once for the frame, with this program's arithmetic and tie rule
-// (SpanningTree.cpp): edge k joins box treeEdges[k].y to the tree at box
-// treeEdges[k].x.
-uniform ivec2 treeEdges[MAX_MST_VERTICES - 1];
-uniform int treeEdgeCount;
-#endif
-
-#ifdef FRAME_CONSTANTS
-// Whether any connection of the frame may reach the pixel, by the same
-// screening as the coverage below; Full goes by eights as fullCoverage does.
-bool anyConnectionMayReach(vec2 pos, vec2 resolution)
-{
-    vec2 reach = connectionReach();
-    int m = min(bboxCount, MAX_BOXES);
-    if (CONNECTION_TYPE == CONNECTION_TYPE_FULL) {
-        for (int i = 0; i < m; ++i) {
-            vec2 a = boxCentre(i, resolution);
-            for (int first = i + 1; first < m; first += 8)
-                for (int k = 0; k < 8; ++k)
-                    if (first + k < m && connectionMayReach(pos, a, boxCentre(first + k, resolution), reach))
-                        return true;
-        }
-        return false;
-    }
-    bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
-    int count = tree ? treeEdgeCount : chainCount(bboxCount);
-    for (int c = 0; c < count; ++c) {
-        ivec2 ends = tree ? treeEdges[min(c, MAX_MST_VERTICES - 2)] : chainEnds(c, bboxCount);
-        if (connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
-            return true;
-    }
-    return false;
-}
-#endif
-
 // Sequential, Star and the spanning tree: their connections are screened in
 // batches, and only those that may reach the pixel are drawn.
 float connectionCoverage(vec2 pos, vec2 resolution)
@@ -155,12 +119,8 @@ float connectionCoverage(vec2 pos, vec2 resolution)
     if (CONNECTION_TYPE == CONNECTION_TYPE_FULL)
         return fullCoverage(pos, resolution, reach);
     bool tree = CONNECTION_TYPE == CONNECTION_TYPE_MST;
-#ifdef FRAME_CONSTANTS
-    int count = tree ? treeEdgeCount : chainCount(bboxCount);
-#else
     ivec2 treeEdges[MAX_MST_VERTICES - 1];
     int count = tree ? buildMinimumSpanningTree(resolution, treeEdges) : chainCount(bboxCount);
-#endif
     float cover = 0.0;
     for (int first = 0; first < count; first += BATCH) {
         uint candidates = 0u;
@@ -178,3 +138,46 @@ float connectionCoverage(vec2 pos, vec2 resolution)
     }
     return cover;
 }
+#endif
+
+#ifdef FRAME_LINE_PASS
+// One line draw of a frame. The CPU has sorted the frame's connections into
+// the squares of the frame that they may reach (LineBins.cpp); this draw
+// takes the pixel's square's entries from batchStart on, LINE_BATCH at most,
+// and writes their largest coverage. The draws of the other batches, and of
+// further chunks of connections, meet in the target by max blending, so the
+// pixel ends with the largest coverage of all, whatever the order.
+uniform usamplerBuffer tileTable;   // per square: first entry, number of entries
+uniform usamplerBuffer tileEntries; // per entry: start box | end box << 16
+uniform int tileColumns;
+uniform int batchStart;
+
+ivec2 entryEnds(int entry)
+{
+    uint ends = texelFetch(tileEntries, entry).r;
+    return ivec2(int(ends & 0xFFFFu), int(ends >> 16));
+}
+
+float batchLineCoverage(vec2 pos, vec2 resolution)
+{
+    ivec2 tile = ivec2(gl_FragCoord.xy) / TILE_SIZE;
+    uvec4 span = texelFetch(tileTable, tile.y * tileColumns + tile.x);
+    int first = int(span.x) + batchStart;
+    int count = min(int(span.y) - batchStart, LINE_BATCH);
+    vec2 reach = connectionReach();
+    float cover = 0.0;
+    for (int start = 0; start < count; start += BATCH) {
+        uint candidates = 0u;
+        for (int k = 0; k < min(BATCH, count - start); ++k) {
+            ivec2 ends = entryEnds(first + start + k);
+            if (connectionMayReach(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution), reach))
+                candidates |= 1u << uint(k);
+        }
+        while (candidates != 0u) {
+            ivec2 ends = entryEnds(first + start + takeLowest(candidates));
+            cover = max(cover, drawConnection(pos, boxCentre(ends.x, resolution), boxCentre(ends.y, resolution)));
+        }
+    }
+    return cover;
+}
+#endif

@@ -1,0 +1,42 @@
+// The connections of a frame, and the squares of the frame that each may
+// reach: the lists that the frame's line draws read, a square at a time.
+#pragma once
+
+#include "Detection.h"
+#include "LayerRects.h"
+#include "OverlayUniforms.h"
+#include "SpanningTree.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace corvane {
+
+using Connection = std::array<int, 2>; // start box, end box
+
+// The connections of u's type in the order the general program evaluates
+// them: Sequential, Star, Full, or the spanning tree (tree). None when lines
+// are off, with fewer than two boxes, or for an unknown type.
+std::vector<Connection> FrameConnections(const OverlayUniforms &u, const std::vector<TreeEdge> &tree);
+
+// Some of a frame's connections sorted into squares: per square its first
+// entry and its number of entries (two numbers a square, row by row), and the
+// entries, start box | end box << 16.
+struct LineBins {
+    std::vector<uint32_t> table;
+    std::vector<uint32_t> entries;
+    uint32_t mostInOneSquare = 0;
+};
+
+// Sorts the connections into the squares of grid that their reach may touch,
+// in chunks of about maxEntries entries, a connection's entries all in one
+// chunk, and hands each chunk to draw. Sets reached[square] for every square
+// that any chunk lists a connection in.
+void SortConnectionsIntoSquares(const OverlayUniforms &u, const BoundingBox &boxes,
+                                const std::vector<Connection> &connections, const TileGrid &grid,
+                                std::size_t maxEntries, const std::function<void(const LineBins &)> &draw,
+                                std::vector<bool> &reached);
+
+} // namespace corvane
