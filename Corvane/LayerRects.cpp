@@ -85,47 +85,63 @@ void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2
     }
 }
 
+void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes, int k, int width, int height,
+              std::vector<PixelRect> &out) {
+    const float *b = &boxes.coords[std::size_t(k) * 4];
+    const double W = width, H = height;
+    const double left = b[0] * W, top = b[1] * H, right = b[2] * W, bottom = b[3] * H;
+    if (on.fill) {
+        out.push_back(Widened({left, top, right, bottom}, kPad));
+    } else if (on.border) {
+        // The border lies in bands e wide inside the box's edges.
+        const double e = std::max(1.0, double(u.borderThickness));
+        out.push_back(Widened({left, top, right, top + e}, kPad));
+        out.push_back(Widened({left, bottom - e, right, bottom}, kPad));
+        out.push_back(Widened({left, top, left + e, bottom}, kPad));
+        out.push_back(Widened({right - e, top, right, bottom}, kPad));
+    }
+    if (on.marker) {
+        const double cx = (double(b[0]) + b[2]) * 0.5 * W, cy = (double(b[1]) + b[3]) * 0.5 * H;
+        out.push_back(Around(cx, cy, MarkerReach(u.markerSize, u.markerLineThickness) + kPad));
+    }
+    if (on.label) {
+        const LabelArea a = LabelAreaOf(b[0], b[1], width, height, u.textScale, u.textVerticalOffset);
+        out.push_back(Widened({std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1)},
+                              kPad));
+    }
+}
+
+namespace {
+
+std::vector<ScissorRect> RectsOf(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes, int width,
+                                 int height) {
+    Marks marks(width, height);
+    std::vector<PixelRect> rects;
+    for (int k = 0; k < u.bboxCount; ++k) BoxRects(u, on, boxes, k, width, height, rects);
+    for (const PixelRect &r : rects) marks.mark(r);
+    return marks.runs();
+}
+
+} // namespace
+
 std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
                                        int width, int height) {
-    Marks marks(width, height);
-    const double W = width, H = height;
-    const double e = std::max(1.0, double(u.borderThickness));
-    for (int k = 0; k < u.bboxCount; ++k) {
-        const float *b = &boxes.coords[std::size_t(k) * 4];
-        const double left = b[0] * W, top = b[1] * H, right = b[2] * W, bottom = b[3] * H;
-        if (fillShown) {
-            marks.mark(Widened({left, top, right, bottom}, kPad));
-        } else {
-            // The border lies in bands e wide inside the box's edges.
-            marks.mark(Widened({left, top, right, top + e}, kPad));
-            marks.mark(Widened({left, bottom - e, right, bottom}, kPad));
-            marks.mark(Widened({left, top, left + e, bottom}, kPad));
-            marks.mark(Widened({right - e, top, right, bottom}, kPad));
-        }
-    }
-    return marks.runs();
+    BoxLayers on;
+    on.fill = fillShown;
+    on.border = true;
+    return RectsOf(u, on, boxes, width, height);
 }
 
 std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
-    Marks marks(width, height);
-    const double reach = MarkerReach(u.markerSize, u.markerLineThickness);
-    for (int k = 0; k < u.bboxCount; ++k) {
-        const float *b = &boxes.coords[std::size_t(k) * 4];
-        const double cx = (double(b[0]) + b[2]) * 0.5 * width, cy = (double(b[1]) + b[3]) * 0.5 * height;
-        marks.mark(Around(cx, cy, reach + kPad));
-    }
-    return marks.runs();
+    BoxLayers on;
+    on.marker = true;
+    return RectsOf(u, on, boxes, width, height);
 }
 
 std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
-    Marks marks(width, height);
-    for (int k = 0; k < u.bboxCount; ++k) {
-        const float *b = &boxes.coords[std::size_t(k) * 4];
-        const LabelArea a = LabelAreaOf(b[0], b[1], width, height, u.textScale, u.textVerticalOffset);
-        marks.mark(Widened({std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1)},
-                           kPad));
-    }
-    return marks.runs();
+    BoxLayers on;
+    on.label = true;
+    return RectsOf(u, on, boxes, width, height);
 }
 
 } // namespace corvane

@@ -50,13 +50,22 @@ private:
 void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2x, double p2y,
                      std::vector<PixelRect> &out);
 
+// The layers of a box to bound.
+struct BoxLayers {
+    bool fill = false, border = false, marker = false, label = false;
+};
+
+// Rectangles that together hold every pixel of box k's layers in on: its
+// fill, its border (bands of u's thickness inside its edges), its marker
+// and its label. Every bound is the program's own screening bound, widened.
+// Appended to out.
+void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes, int k, int width, int height,
+              std::vector<PixelRect> &out);
+
 // Runs of squares that hold every pixel of a box's fill (when fillShown) or
-// border (u's thickness).
+// border, of a marker, or of a label, of the first u.bboxCount boxes.
 std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
                                        int width, int height);
-
-// Runs of squares that hold every pixel which the frame's markers or labels
-// may cover. Every bound is the program's own screening bound, widened.
 std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height);
 std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height);
 

@@ -3,7 +3,7 @@
 #include <glbinding/gl/gl.h>
 
 #include "LayerRects.h"
-#include "LineBins.h"
+#include "SquareLists.h"
 #include "OverlayUniforms.h"
 #include "OverlayVariants.h"
 #include "SpanningTree.h"
@@ -87,10 +87,10 @@ void EndOverlayDraw() {
 
 // Texture units of the frame's own inputs, after the three of every draw.
 constexpr int kLineCoverageUnit = 3;
-constexpr int kTileTableUnit = 4;
-constexpr int kTileEntryUnit = 5;
+constexpr int kSquareTableUnit = 4;
+constexpr int kSquareEntryUnit = 5;
 
-// Fills a texture buffer of the render data (made on first use) with data.
+// Fills a texture buffer (made on first use) with data.
 void FillTextureBuffer(GLuint &buffer, GLuint &texture, GLenum format, const std::vector<uint32_t> &data) {
     if (buffer == 0) glGenBuffers(1, &buffer);
     if (texture == 0) glGenTextures(1, &texture);
@@ -100,6 +100,35 @@ void FillTextureBuffer(GLuint &buffer, GLuint &texture, GLenum format, const std
     glBindTexture(GL_TEXTURE_BUFFER, texture);
     glTexBuffer(GL_TEXTURE_BUFFER, format, buffer);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
+}
+
+using SquareListNames = AESDK_OpenGL::AESDK_OpenGL_EffectRenderData::SquareListNames;
+
+// Fills the render data's texture buffers of names with lists and binds them
+// to the current program's samplers tableName and entryName.
+void BindSquareLists(GLuint program, SquareListNames &names, const SquareLists &lists, const TileGrid &grid,
+                     const char *tableName, const char *entryName) {
+    FillTextureBuffer(names.tableBuffer, names.tableTexture, GL_RG32UI, lists.table);
+    FillTextureBuffer(names.entryBuffer, names.entryTexture, GL_R32UI, lists.entries);
+    glUniform1i(glGetUniformLocation(program, tableName), kSquareTableUnit);
+    glUniform1i(glGetUniformLocation(program, entryName), kSquareEntryUnit);
+    glUniform1i(glGetUniformLocation(program, "tileColumns"), grid.columns());
+    glActiveTexture(GL_TEXTURE0 + kSquareTableUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, names.tableTexture);
+    glActiveTexture(GL_TEXTURE0 + kSquareEntryUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, names.entryTexture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Unbinds what the frame's draws bound beyond units 0 to 2.
+void UnbindFrameInputs() {
+    glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int unit : {kSquareTableUnit, kSquareEntryUnit}) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // Entries of one chunk of sorted connections: few enough to stay well inside
@@ -129,32 +158,19 @@ void DrawLines(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int h
     const std::vector<Connection> connections = FrameConnections(u, tree);
     const GLuint program = VariantProgram(rd, LinePassVariant(u));
     const int batch = corvane_shader_limits::LINE_BATCH;
-    SortConnectionsIntoSquares(u, boxes, connections, grid, ChunkEntries(grid), [&](const LineBins &bins) {
-        FillTextureBuffer(rd.tileTableBuffer, rd.tileTableTexture, GL_RG32UI, bins.table);
-        FillTextureBuffer(rd.tileEntryBuffer, rd.tileEntryTexture, GL_R32UI, bins.entries);
+    SortConnectionsIntoSquares(u, boxes, connections, grid, ChunkEntries(grid), [&](const SquareLists &lists) {
         UseOverlayProgram(rd, program, width, height, inputTexture, u);
-        glUniform1i(glGetUniformLocation(program, "tileTable"), kTileTableUnit);
-        glUniform1i(glGetUniformLocation(program, "tileEntries"), kTileEntryUnit);
-        glUniform1i(glGetUniformLocation(program, "tileColumns"), grid.columns());
-        glActiveTexture(GL_TEXTURE0 + kTileTableUnit);
-        glBindTexture(GL_TEXTURE_BUFFER, rd.tileTableTexture);
-        glActiveTexture(GL_TEXTURE0 + kTileEntryUnit);
-        glBindTexture(GL_TEXTURE_BUFFER, rd.tileEntryTexture);
-        glActiveTexture(GL_TEXTURE0);
+        BindSquareLists(program, rd.lineSquareLists, lists, grid, "tileTable", "tileEntries");
         SetBlend(Blend::Max);
-        for (uint32_t start = 0; start < bins.mostInOneSquare; start += uint32_t(batch)) {
+        for (uint32_t start = 0; start < lists.mostInOneSquare; start += uint32_t(batch)) {
             glUniform1i(glGetUniformLocation(program, "batchStart"), int(start));
             const std::vector<ScissorRect> rects =
-                grid.runs([&](int square) { return bins.table[std::size_t(square) * 2 + 1] > start; });
+                grid.runs([&](int square) { return lists.table[std::size_t(square) * 2 + 1] > start; });
             DrawQuadIn(rd, width, height, &rects);
         }
         EndOverlayDraw();
     }, reached);
-    for (int unit : {kTileTableUnit, kTileEntryUnit}) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_BUFFER, 0);
-    }
-    glActiveTexture(GL_TEXTURE0);
+    UnbindFrameInputs();
 }
 
 } // namespace
@@ -236,8 +252,13 @@ void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTex
                  const BoundingBox &boxes) {
     const OverlayUniforms u = WithOverlayArguments(
         v, showMask, alphaLayer, multiplier16bit, boxes, [](const auto &...a) { return MapOverlayUniforms(a...); });
+    DrawOverlayWith(*rd, width, height, inputTexture, u, boxes);
+}
+
+void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height, GLuint inputTexture,
+                     const OverlayUniforms &u, const BoundingBox &boxes) {
     const OverlayVariant variant = VariantFor(u);
-    UploadBoxes(*rd, u, boxes);
+    UploadBoxes(rd, u, boxes);
     // A software rasteriser walks the code of every layer for every pixel
     // group, yet the layers cover few pixels. So the picture alone is drawn
     // everywhere, and the layer stack again only in the squares of the frame
@@ -245,43 +266,51 @@ void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTex
     const TileGrid grid(width, height);
     std::vector<bool> shown(std::size_t(grid.count()), false);
     if (variant.linesEnabled) {
-        DrawLines(*rd, width, height, inputTexture, u, boxes, grid, shown);
-        AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(*rd, rd->outputTexture);
+        DrawLines(rd, width, height, inputTexture, u, boxes, grid, shown);
+        AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);
     }
     SetBlend(Blend::Over);
-    UseOverlayProgram(*rd, VariantProgram(*rd, PictureVariant(variant)), width, height, inputTexture, u);
-    DrawQuadIn(*rd, width, height, nullptr);
+    UseOverlayProgram(rd, VariantProgram(rd, PictureVariant(variant)), width, height, inputTexture, u);
+    DrawQuadIn(rd, width, height, nullptr);
     EndOverlayDraw();
     if (!HasLayers(variant)) return;
 
-    auto add = [&](const std::vector<ScissorRect> &rects) {
-        for (const ScissorRect &r : rects)
-            for (int y = r.y; y < r.y + r.height; y += kNearTile)
-                for (int x = r.x; x < r.x + r.width; x += kNearTile)
-                    shown[std::size_t(y / kNearTile) * grid.columns() + x / kNearTile] = true;
-    };
-    if (variant.boxEnabled) add(BoxLayerRects(u, variant.fillShown, boxes, width, height));
-    if (variant.markerEnabled) add(MarkerRects(u, boxes, width, height));
-    if (variant.textEnabled) add(LabelRects(u, boxes, width, height));
+    // The boxes whose layers may show, listed per square, so that the layer
+    // stack walks only those; all of them where that would list too many.
+    BoxLayers on;
+    on.fill = variant.fillShown;
+    on.border = variant.boxEnabled != 0;
+    on.marker = variant.markerEnabled != 0;
+    on.label = variant.textEnabled != 0;
+    SquareLists boxLists;
+    const bool bySquare = SortBoxesIntoSquares(u, on, boxes, grid, ChunkEntries(grid), boxLists, shown);
+    if (!bySquare) {
+        std::vector<PixelRect> rects;
+        for (int k = 0; k < u.bboxCount; ++k) BoxRects(u, on, boxes, k, width, height, rects);
+        for (const PixelRect &r : rects) {
+            int c0, r0, c1, r1;
+            if (!grid.span(r, c0, r0, c1, r1)) continue;
+            for (int row = r0; row <= r1; ++row)
+                for (int c = c0; c <= c1; ++c) shown[std::size_t(row) * grid.columns() + c] = true;
+        }
+    }
     const std::vector<ScissorRect> rects = grid.runs([&](int square) { return bool(shown[std::size_t(square)]); });
     if (rects.empty()) return;
 
-    const GLuint program = VariantProgram(*rd, variant);
+    const GLuint program = VariantProgram(rd, variant);
     SetBlend(Blend::Replace);
-    UseOverlayProgram(*rd, program, width, height, inputTexture, u);
+    UseOverlayProgram(rd, program, width, height, inputTexture, u);
+    glUniform1i(glGetUniformLocation(program, "boxesBySquare"), bySquare ? 1 : 0);
+    if (bySquare) BindSquareLists(program, rd.boxSquareLists, boxLists, grid, "boxSquareTable", "boxSquareEntries");
     if (variant.linesEnabled) {
         glUniform1i(glGetUniformLocation(program, "lineCoverageTexture"), kLineCoverageUnit);
         glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);
-        glBindTexture(GL_TEXTURE_2D, rd->lineCoverageTexture);
+        glBindTexture(GL_TEXTURE_2D, rd.lineCoverageTexture);
         glActiveTexture(GL_TEXTURE0);
     }
-    DrawQuadIn(*rd, width, height, &rects);
+    DrawQuadIn(rd, width, height, &rects);
     EndOverlayDraw();
-    if (variant.linesEnabled) {
-        glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    UnbindFrameInputs();
 }
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "AE_Host.h"
 #include "AESDK_OpenGL.h"
 #include "Detection.h"
+#include "OverlayUniforms.h"
 #include "RenderValues.h"
 
 #include <glbinding/gl/types.h>
@@ -58,12 +59,17 @@ void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, 
                         const BoundingBox &boxes);
 
 // The overlay pass with the frame's values, through programs made for the
-// frame's switches (built on first use): the picture everywhere, then the
-// box layers and the lines, markers and labels only where they may show,
-// and for MST the spanning tree built here once. Every pixel comes out as
-// RenderGL draws it with the same values.
+// frame's switches (built on first use): the connections' coverage in
+// bounded batches over the squares of the frame each may reach (for MST the
+// spanning tree built here once), the picture everywhere, then the layer
+// stack only where some layer may show. Every pixel comes out as RenderGL
+// draws it with the same values, at any number of boxes and connections.
 void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLuint inputTexture,
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes);
+
+// DrawOverlay with the program's uniform values already mapped.
+void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, int width, int height,
+                     gl::GLuint inputTexture, const OverlayUniforms &u, const BoundingBox &boxes);
 
 } // namespace corvane

@@ -38,10 +38,12 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteProgram(keyColumnsProgram);
     DeleteProgram(keyCutProgram);
     DeleteKeptFrameTextures(*this);
-    DeleteTexture(tileTableTexture);
-    DeleteBuffer(tileTableBuffer);
-    DeleteTexture(tileEntryTexture);
-    DeleteBuffer(tileEntryBuffer);
+    for (SquareListNames *lists : {&lineSquareLists, &boxSquareLists}) {
+        DeleteTexture(lists->tableTexture);
+        DeleteBuffer(lists->tableBuffer);
+        DeleteTexture(lists->entryTexture);
+        DeleteBuffer(lists->entryBuffer);
+    }
     for (auto &variant : overlayVariantPrograms)
         DeleteProgram(variant.second);
     overlayVariantPrograms.clear();

@@ -227,4 +227,33 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
     return out;
 }
 
+std::vector<Vec4f> renderForTheFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd,
+                                     const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                                     const overlay_model::Boxes& boxes, const overlay_model::AtlasCells& atlas)
+{
+    const int w = frame.width, h = frame.height;
+    GlTexture input = floatTexture(w, h, frame.argb.front().data());
+    GlTexture font = atlas ? atlasTexture(*atlas) : GlTexture();
+    AESDK_OpenGL::AESDK_OpenGL_InitResources(rd, uint16_t(w), uint16_t(h));
+    corvane::MaskPass(rd, w, h, input.get(), keyColourOf(u.keyColor), u.threshold, u.blurStrength,
+                      u.multiplier16bit);
+    corvane::BoundingBox list;
+    for (const Vec4f& b : boxes)
+        list.addBox(b[0], b[1], b[2], b[3]);
+    const int n = static_cast<int>(std::min<size_t>(boxes.size(), 512));
+    // The test's atlas in place of the render data's for this frame.
+    const GLuint ownAtlas = rd.digitAtlasTexture;
+    rd.digitAtlasTexture = font.get();
+    corvane::ClearTarget(rd, rd.outputTexture, w, h);
+    corvane::DrawOverlayWith(rd, w, h, input.get(), programUniforms(u, n), list);
+    rd.digitAtlasTexture = ownAtlas;
+
+    AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);
+    std::vector<Vec4f> out(static_cast<size_t>(w) * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, out.front().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return out;
+}
+
 } // namespace corvane_test

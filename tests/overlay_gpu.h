@@ -21,6 +21,14 @@ std::string overlaySourceWithoutCulling();
 // The test's uniform values as the effect's record of them, field by field.
 corvane::OverlayUniforms programUniforms(const overlay_model::Uniforms& u, int bboxCount);
 
+// The overlay pass as the effect draws a frame, through the programs made
+// for the frame's switches (DrawOverlay), on rd after its mask pass, with the
+// test's uniforms, boxes and atlas. Premultiplied RGBA per pixel, row 0 first.
+std::vector<overlay_model::Vec4f> renderForTheFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd,
+                                                   const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                                                   const overlay_model::Boxes& boxes,
+                                                   const overlay_model::AtlasCells& atlas);
+
 class OverlayGpu {
 public:
     // Needs a current context, that of maskPassData. Throws with the build log

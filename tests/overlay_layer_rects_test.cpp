@@ -1,7 +1,7 @@
 // The squares that the frame's later draws keep to hold every pixel where the
 // model shows a border, fill, line, marker or label.
 #include "LayerRects.h"
-#include "LineBins.h"
+#include "SquareLists.h"
 #include "overlay_gpu.h"
 #include "overlay_test_support.h"
 
@@ -85,7 +85,7 @@ TEST_P(LayerRects, HoldEveryPixelTheModelShows)
     const corvane::TileGrid grid(kWidth, kHeight);
     std::vector<bool> reached(size_t(grid.count()), false);
     corvane::SortConnectionsIntoSquares(p, list, corvane::FrameConnections(p, tree), grid, 1000,
-                                        [](const corvane::LineBins&) {}, reached);
+                                        [](const corvane::SquareLists&) {}, reached);
     const auto lineRects = grid.runs([&](int square) { return bool(reached[size_t(square)]); });
     const auto markerRects = corvane::MarkerRects(p, list, kWidth, kHeight);
     const auto labelRects = corvane::LabelRects(p, list, kWidth, kHeight);

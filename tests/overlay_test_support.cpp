@@ -30,6 +30,13 @@ OverlayGpu& shippedOverlay()
     return gpu;
 }
 
+std::vector<overlay_model::Vec4f> frameOverlay(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                                               const overlay_model::Boxes& boxes,
+                                               const overlay_model::AtlasCells& atlas)
+{
+    return renderForTheFrame(*context().renderData, frame, u, boxes, atlas);
+}
+
 OverlayGpu& unculledOverlay()
 {
     static OverlayGpu gpu(overlaySourceWithoutCulling(), *context().renderData);

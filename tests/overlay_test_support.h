@@ -12,6 +12,11 @@
 namespace corvane_test {
 
 OverlayGpu& shippedOverlay();
+
+// The overlay as the effect draws a frame (renderForTheFrame) on the shared render data.
+std::vector<overlay_model::Vec4f> frameOverlay(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
+                                               const overlay_model::Boxes& boxes,
+                                               const overlay_model::AtlasCells& atlas);
 OverlayGpu& unculledOverlay();
 
 // The render data those programs are made on, current on the calling thread.

@@ -35,9 +35,9 @@ bool isInsideAnyBorder(vec2 uv, float pixelWidth)
 {
     if (!ANY_BOX || BOX_ENABLED == 0)
         return false;
-    int n = min(bboxCount, MAX_BOXES);
-    for (int k = 0; k < n; ++k)
-        if (isInsideBorder(uv, bboxes[k], pixelWidth))
+    int n = boxesHere();
+    for (int i = 0; i < n; ++i)
+        if (isInsideBorder(uv, bboxes[boxAt(i)], pixelWidth))
             return true;
     return false;
 }
@@ -53,9 +53,9 @@ bool isInsideAnyBoxFill(vec2 uv)
 {
     if (!ANY_BOX || BOX_ENABLED == 0)
         return false;
-    int n = min(bboxCount, MAX_BOXES);
-    for (int k = 0; k < n; ++k)
-        if (isInsideBoxFill(uv, bboxes[k]))
+    int n = boxesHere();
+    for (int i = 0; i < n; ++i)
+        if (isInsideBoxFill(uv, bboxes[boxAt(i)]))
             return true;
     return false;
 }
@@ -119,14 +119,14 @@ float markerCoverageAt(vec2 pos, vec2 resolution)
     if (MARKER_ENABLED == 0 || !ANY_BOX)
         return cover;
     float reach = markerReach();
-    int n = min(bboxCount, MAX_BOXES);
+    int n = boxesHere();
     for (int first = 0; first < n; first += BATCH) {
         uint near = 0u;
         for (int k = 0; k < min(BATCH, n - first); ++k)
-            if (markerMayReach(pos, boxCentre(first + k, resolution), reach))
+            if (markerMayReach(pos, boxCentre(boxAt(first + k), resolution), reach))
                 near |= 1u << uint(k);
         while (near != 0u) {
-            int k = first + takeLowest(near);
+            int k = boxAt(first + takeLowest(near));
             cover = max(cover, drawCenterMarkerAA(pos, boxCentre(k, resolution), MARKER_TYPE));
         }
     }

@@ -169,21 +169,21 @@ vec4 renderBBoxCoordinates(vec2 uvCoords, vec2 resolution)
     vec4 acc = vec4(0.0);
     if (TEXT_ENABLED == 0 || !ANY_BOX)
         return acc;
-    int n = min(bboxCount, MAX_BOXES);
+    int n = boxesHere();
     for (int first = 0; first < n; first += BATCH) {
         uint labelled = 0u;
         for (int k = 0; k < min(BATCH, n - first); ++k) {
             vec2 fragPos;
             int X;
             int Y;
-            if (isInsideBBoxTextArea(uvCoords, bboxes[first + k], resolution, fragPos, X, Y))
+            if (isInsideBBoxTextArea(uvCoords, bboxes[boxAt(first + k)], resolution, fragPos, X, Y))
                 labelled |= 1u << uint(k);
         }
         while (labelled != 0u) {
             vec2 fragPos;
             int X;
             int Y;
-            int k = first + takeLowest(labelled);
+            int k = boxAt(first + takeLowest(labelled));
             isInsideBBoxTextArea(uvCoords, bboxes[k], resolution, fragPos, X, Y);
             acc = blendLabel(acc, fragPos, X, Y);
         }

@@ -15,6 +15,9 @@ void main()
 void main()
 {
     vec2 resolution = vec2(textureSize(videoTexture, 0));
+#ifdef FRAME_CONSTANTS
+    findBoxList();
+#endif
     vec4 P = convertARGBtoPremultipliedRGBA(texture(videoTexture, out_uvs) * multiplier16bit);
 
     vec4 B;

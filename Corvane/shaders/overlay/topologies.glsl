@@ -142,14 +142,13 @@ float connectionCoverage(vec2 pos, vec2 resolution)
 
 #ifdef FRAME_LINE_PASS
 // One line draw of a frame. The CPU has sorted the frame's connections into
-// the squares of the frame that they may reach (LineBins.cpp); this draw
+// the squares of the frame that they may reach (SquareLists.cpp); this draw
 // takes the pixel's square's entries from batchStart on, LINE_BATCH at most,
 // and writes their largest coverage. The draws of the other batches, and of
 // further chunks of connections, meet in the target by max blending, so the
 // pixel ends with the largest coverage of all, whatever the order.
 uniform usamplerBuffer tileTable;   // per square: first entry, number of entries
 uniform usamplerBuffer tileEntries; // per entry: start box | end box << 16
-uniform int tileColumns;
 uniform int batchStart;
 
 ivec2 entryEnds(int entry)

@@ -1,0 +1,142 @@
+#include "SquareLists.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace corvane {
+
+std::vector<Connection> FrameConnections(const OverlayUniforms &u, const std::vector<TreeEdge> &tree) {
+    std::vector<Connection> connections;
+    const int n = std::min(u.bboxCount, 512);
+    if (n < 2 || u.linesEnabled == 0) return connections;
+    switch (u.connectionType) {
+    case 0: {
+        const int last = std::min(n - 1, 511);
+        for (int i = 0; i < last; ++i) connections.push_back({i, i + 1});
+        if (n >= 3) connections.push_back({last, 0});
+        break;
+    }
+    case 1:
+        for (int i = 1; i < n; ++i) connections.push_back({0, i});
+        break;
+    case 2:
+        connections.reserve(std::size_t(n) * (n - 1) / 2);
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) connections.push_back({i, j});
+        break;
+    case 3:
+        for (const TreeEdge &e : tree) connections.push_back({e[0], e[1]});
+        break;
+    default:
+        break;
+    }
+    return connections;
+}
+
+namespace {
+
+// Items and the squares they may touch, gathered item by item, then sorted.
+class Gathered {
+public:
+    explicit Gathered(const TileGrid &grid)
+        : grid_(grid), listedBy_(std::size_t(grid.count()), std::numeric_limits<uint32_t>::max()) {}
+
+    std::size_t size() const { return squares_.size(); }
+
+    // Lists entry in every square that rects meet, once a square; item
+    // numbers the caller's items, one number each.
+    void add(const std::vector<PixelRect> &rects, uint32_t item, uint32_t entry, std::vector<bool> &reached) {
+        for (const PixelRect &r : rects) {
+            int c0, r0, c1, r1;
+            if (!grid_.span(r, c0, r0, c1, r1)) continue;
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col) {
+                    const std::size_t s = std::size_t(row) * grid_.columns() + col;
+                    if (listedBy_[s] == item) continue;
+                    listedBy_[s] = item;
+                    reached[s] = true;
+                    squares_.push_back(uint32_t(s));
+                    entries_.push_back(entry);
+                }
+        }
+    }
+
+    // A counting sort by square, which keeps each square's entries in order;
+    // then forgets what it gathered.
+    void sortInto(SquareLists &lists) {
+        const std::size_t count = std::size_t(grid_.count());
+        lists.table.assign(count * 2, 0);
+        for (uint32_t s : squares_) ++lists.table[std::size_t(s) * 2 + 1];
+        uint32_t first = 0;
+        lists.mostInOneSquare = 0;
+        for (std::size_t s = 0; s < count; ++s) {
+            lists.table[s * 2] = first;
+            first += lists.table[s * 2 + 1];
+            lists.mostInOneSquare = std::max(lists.mostInOneSquare, lists.table[s * 2 + 1]);
+        }
+        lists.entries.resize(entries_.size());
+        std::vector<uint32_t> next(count);
+        for (std::size_t s = 0; s < count; ++s) next[s] = lists.table[s * 2];
+        for (std::size_t i = 0; i < squares_.size(); ++i) lists.entries[next[squares_[i]]++] = entries_[i];
+        squares_.clear();
+        entries_.clear();
+    }
+
+private:
+    const TileGrid &grid_;
+    std::vector<uint32_t> listedBy_; // the item that last listed each square
+    std::vector<uint32_t> squares_, entries_;
+};
+
+} // namespace
+
+void SortConnectionsIntoSquares(const OverlayUniforms &u, const BoundingBox &boxes,
+                                const std::vector<Connection> &connections, const TileGrid &grid,
+                                std::size_t maxEntries, const std::function<void(const SquareLists &)> &draw,
+                                std::vector<bool> &reached) {
+    const double W = grid.width(), H = grid.height();
+    auto centre = [&](int k, double &x, double &y) {
+        const float *b = &boxes.coords[std::size_t(k) * 4];
+        x = (double(b[0]) + b[2]) * 0.5 * W;
+        y = (double(b[1]) + b[3]) * 0.5 * H;
+    };
+    Gathered gathered(grid);
+    SquareLists lists;
+    auto flush = [&] {
+        if (gathered.size() == 0) return;
+        gathered.sortInto(lists);
+        draw(lists);
+    };
+    std::vector<PixelRect> rects;
+    for (std::size_t c = 0; c < connections.size(); ++c) {
+        const Connection &ends = connections[c];
+        double x0, y0, x2, y2;
+        centre(ends[0], x0, y0);
+        centre(ends[1], x2, y2);
+        rects.clear();
+        ConnectionRects(u, x0, y0, x2, y2, rects);
+        gathered.add(rects, uint32_t(c), uint32_t(ends[0]) | uint32_t(ends[1]) << 16, reached);
+        if (gathered.size() >= maxEntries) flush();
+    }
+    flush();
+}
+
+bool SortBoxesIntoSquares(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes,
+                          const TileGrid &grid, std::size_t maxEntries, SquareLists &lists,
+                          std::vector<bool> &reached) {
+    Gathered gathered(grid);
+    std::vector<bool> mine(reached.size(), false);
+    std::vector<PixelRect> rects;
+    for (int k = 0; k < u.bboxCount; ++k) {
+        rects.clear();
+        BoxRects(u, on, boxes, k, grid.width(), grid.height(), rects);
+        gathered.add(rects, uint32_t(k), uint32_t(k), mine);
+        if (gathered.size() > maxEntries) return false;
+    }
+    gathered.sortInto(lists);
+    for (std::size_t s = 0; s < mine.size(); ++s)
+        if (mine[s]) reached[s] = true;
+    return true;
+}
+
+} // namespace corvane
