@@ -133,7 +133,7 @@ void UnbindFrameInputs() {
 
 // Entries of one chunk of sorted connections: few enough to stay well inside
 // what texture buffers hold here, and what the renderer takes at all.
-std::size_t ChunkEntries(const TileGrid &grid) {
+std::size_t ListEntries(const TileGrid &grid) {
     constexpr std::size_t kChunkEntries = std::size_t(1) << 21;
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &most);
@@ -150,7 +150,7 @@ std::size_t ChunkEntries(const TileGrid &grid) {
 // the coverages meeting by their maximum. Marks the squares that any
 // connection may reach in reached. Leaves the line coverage texture attached.
 void DrawLines(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height, GLuint inputTexture,
-               const OverlayUniforms &u, const BoundingBox &boxes, const TileGrid &grid,
+               const OverlayUniforms &u, const BoundingBox &boxes, const TileGrid &grid, std::size_t maxListEntries,
                std::vector<bool> &reached) {
     ClearTarget(rd, AESDK_OpenGL::AESDK_OpenGL_LineCoverageTexture(rd), width, height);
     const std::vector<TreeEdge> tree =
@@ -158,7 +158,7 @@ void DrawLines(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int h
     const std::vector<Connection> connections = FrameConnections(u, tree);
     const GLuint program = VariantProgram(rd, LinePassVariant(u));
     const int batch = corvane_shader_limits::LINE_BATCH;
-    SortConnectionsIntoSquares(u, boxes, connections, grid, ChunkEntries(grid), [&](const SquareLists &lists) {
+    SortConnectionsIntoSquares(u, boxes, connections, grid, maxListEntries, [&](const SquareLists &lists) {
         UseOverlayProgram(rd, program, width, height, inputTexture, u);
         BindSquareLists(program, rd.lineSquareLists, lists, grid, "tileTable", "tileEntries");
         SetBlend(Blend::Max);
@@ -256,7 +256,7 @@ void DrawOverlay(const RenderDataPtr &rd, int width, int height, GLuint inputTex
 }
 
 void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height, GLuint inputTexture,
-                     const OverlayUniforms &u, const BoundingBox &boxes) {
+                     const OverlayUniforms &u, const BoundingBox &boxes, std::size_t maxListEntries) {
     const OverlayVariant variant = VariantFor(u);
     UploadBoxes(rd, u, boxes);
     // A software rasteriser walks the code of every layer for every pixel
@@ -264,9 +264,10 @@ void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width,
     // everywhere, and the layer stack again only in the squares of the frame
     // that some box layer, line, marker or label may reach.
     const TileGrid grid(width, height);
+    if (maxListEntries == 0) maxListEntries = ListEntries(grid);
     std::vector<bool> shown(std::size_t(grid.count()), false);
     if (variant.linesEnabled) {
-        DrawLines(rd, width, height, inputTexture, u, boxes, grid, shown);
+        DrawLines(rd, width, height, inputTexture, u, boxes, grid, maxListEntries, shown);
         AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);
     }
     SetBlend(Blend::Over);
@@ -283,7 +284,7 @@ void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width,
     on.marker = variant.markerEnabled != 0;
     on.label = variant.textEnabled != 0;
     SquareLists boxLists;
-    const bool bySquare = SortBoxesIntoSquares(u, on, boxes, grid, ChunkEntries(grid), boxLists, shown);
+    const bool bySquare = SortBoxesIntoSquares(u, on, boxes, grid, maxListEntries, boxLists, shown);
     if (!bySquare) {
         std::vector<PixelRect> rects;
         for (int k = 0; k < u.bboxCount; ++k) BoxRects(u, on, boxes, k, width, height, rects);

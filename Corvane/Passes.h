@@ -68,8 +68,13 @@ void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLu
                  const RenderValues &v, bool showMask, bool alphaLayer, float multiplier16bit,
                  const BoundingBox &boxes);
 
-// DrawOverlay with the program's uniform values already mapped.
+// DrawOverlay with the program's uniform values already mapped. The lists
+// of what may show in each square of the frame take at most maxListEntries
+// entries at a time (0: as many as the renderer's texture buffers hold, up
+// to a few million): connections come in chunks of that size, and boxes are
+// taken all at every pixel beyond it.
 void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &renderData, int width, int height,
-                     gl::GLuint inputTexture, const OverlayUniforms &u, const BoundingBox &boxes);
+                     gl::GLuint inputTexture, const OverlayUniforms &u, const BoundingBox &boxes,
+                     std::size_t maxListEntries = 0);
 
 } // namespace corvane

@@ -229,7 +229,8 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
 
 std::vector<Vec4f> renderForTheFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd,
                                      const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
-                                     const overlay_model::Boxes& boxes, const overlay_model::AtlasCells& atlas)
+                                     const overlay_model::Boxes& boxes, const overlay_model::AtlasCells& atlas,
+                                     size_t maxListEntries)
 {
     const int w = frame.width, h = frame.height;
     GlTexture input = floatTexture(w, h, frame.argb.front().data());
@@ -245,7 +246,7 @@ std::vector<Vec4f> renderForTheFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData
     const GLuint ownAtlas = rd.digitAtlasTexture;
     rd.digitAtlasTexture = font.get();
     corvane::ClearTarget(rd, rd.outputTexture, w, h);
-    corvane::DrawOverlayWith(rd, w, h, input.get(), programUniforms(u, n), list);
+    corvane::DrawOverlayWith(rd, w, h, input.get(), programUniforms(u, n), list, maxListEntries);
     rd.digitAtlasTexture = ownAtlas;
 
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);

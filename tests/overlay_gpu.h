@@ -27,7 +27,8 @@ corvane::OverlayUniforms programUniforms(const overlay_model::Uniforms& u, int b
 std::vector<overlay_model::Vec4f> renderForTheFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd,
                                                    const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
                                                    const overlay_model::Boxes& boxes,
-                                                   const overlay_model::AtlasCells& atlas);
+                                                   const overlay_model::AtlasCells& atlas,
+                                                   size_t maxListEntries = 0);
 
 class OverlayGpu {
 public:

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 using namespace overlay_model;
@@ -119,5 +122,103 @@ INSTANTIATE_TEST_SUITE_P(EveryTopology, LayerRects,
                                          RectCase{"FullBowedRightFully", 2, 1.0f, 1, 0.0f, 2},
                                          RectCase{"MstSlightBow", 3, 0.2f, 0, 0.3f, 7}),
                          [](const testing::TestParamInfo<RectCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// Every (square, entry) pair of the lists, with the chunk it came in.
+struct Listed {
+    int chunk;
+    uint32_t square, entry;
+};
+
+std::vector<Listed> listed(const corvane::OverlayUniforms& p, const corvane::BoundingBox& boxes,
+                           const corvane::TileGrid& grid, size_t maxEntries)
+{
+    std::vector<Listed> all;
+    std::vector<bool> reached(size_t(grid.count()), false);
+    int chunk = 0;
+    corvane::SortConnectionsIntoSquares(p, boxes, corvane::FrameConnections(p, {}), grid, maxEntries,
+                                        [&](const corvane::SquareLists& lists) {
+                                            for (uint32_t s = 0; s < uint32_t(grid.count()); ++s)
+                                                for (uint32_t i = 0; i < lists.table[s * 2 + 1]; ++i)
+                                                    all.push_back({chunk, s, lists.entries[lists.table[s * 2] + i]});
+                                            ++chunk;
+                                        },
+                                        reached);
+    return all;
+}
+
+// Small chunks list the very pairs that one chunk does, each connection's
+// squares all in one chunk, each square's entries in the connections' order.
+TEST(SquareLists, ChunksListEveryPairOnceAndKeepAConnectionWhole)
+{
+    const int w = 100, h = 70;
+    Uniforms u;
+    u.linesEnabled = 1;
+    u.connectionType = 2;
+    u.arrowEnabled = 1;
+    u.lineThickness = 2;
+    corvane::BoundingBox boxes;
+    for (int i = 0; i < 12; ++i) {
+        const Vec4f b = boxAround(8 + 7.3 * i, 10 + 4.1 * (i % 5), 2, w, h);
+        boxes.addBox(b[0], b[1], b[2], b[3]);
+    }
+    const corvane::OverlayUniforms p = programUniforms(u, 12);
+    const corvane::TileGrid grid(w, h);
+    const std::vector<Listed> whole = listed(p, boxes, grid, 1u << 20);
+    const std::vector<Listed> chunked = listed(p, boxes, grid, 7);
+    ASSERT_EQ(whole.back().chunk, 0);
+    EXPECT_GT(chunked.back().chunk, 10);
+    auto pairs = [](const std::vector<Listed>& l) {
+        std::multiset<std::pair<uint32_t, uint32_t>> s;
+        for (const Listed& x : l)
+            s.insert({x.square, x.entry});
+        return s;
+    };
+    EXPECT_EQ(pairs(chunked), pairs(whole));
+    std::map<uint32_t, int> chunkOf;
+    for (const Listed& x : chunked)
+        ASSERT_EQ(chunkOf.emplace(x.entry, x.chunk).first->second, x.chunk) << "connection " << x.entry;
+    // Full lists its pairs by start box, then end box: so does each square.
+    auto order = [](uint32_t entry) { return std::make_pair(entry & 0xFFFFu, entry >> 16); };
+    for (size_t i = 1; i < whole.size(); ++i) {
+        if (whole[i].square == whole[i - 1].square) {
+            ASSERT_LT(order(whole[i - 1].entry), order(whole[i].entry));
+        }
+    }
+}
+
+// Boxes are listed in box order in every square; more entries than allowed
+// list none, and the caller takes every box instead.
+TEST(SquareLists, BoxesInBoxOrderOrNoneBeyondTheLimit)
+{
+    const int w = 64, h = 48;
+    Uniforms u;
+    u.boxEnabled = 1;
+    u.fillOpacity = 0.5f;
+    corvane::BoundingBox boxes;
+    for (int i = 0; i < 5; ++i) {
+        const Vec4f b = pixelBox(2 + 3 * i, 2 + 2 * i, 40 + 4 * i, 30 + 3 * i, w, h);
+        boxes.addBox(b[0], b[1], b[2], b[3]);
+    }
+    const corvane::OverlayUniforms p = programUniforms(u, 5);
+    const corvane::TileGrid grid(w, h);
+    corvane::BoxLayers on;
+    on.fill = on.border = true;
+    corvane::SquareLists lists;
+    std::vector<bool> reached(size_t(grid.count()), false);
+    ASSERT_TRUE(corvane::SortBoxesIntoSquares(p, on, boxes, grid, 1000, lists, reached));
+    EXPECT_EQ(lists.mostInOneSquare, 5u);
+    for (int s = 0; s < grid.count(); ++s)
+        for (uint32_t i = 1; i < lists.table[size_t(s) * 2 + 1]; ++i)
+            ASSERT_LT(lists.entries[lists.table[size_t(s) * 2] + i - 1], lists.entries[lists.table[size_t(s) * 2] + i]);
+    corvane::SquareLists none;
+    std::vector<bool> untouched(size_t(grid.count()), false);
+    EXPECT_FALSE(corvane::SortBoxesIntoSquares(p, on, boxes, grid, lists.entries.size() - 1, none, untouched));
+    EXPECT_TRUE(none.entries.empty());
+    EXPECT_EQ(std::count(untouched.begin(), untouched.end(), true), 0);
+}
 
 } // namespace

@@ -32,9 +32,9 @@ OverlayGpu& shippedOverlay()
 
 std::vector<overlay_model::Vec4f> frameOverlay(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
                                                const overlay_model::Boxes& boxes,
-                                               const overlay_model::AtlasCells& atlas)
+                                               const overlay_model::AtlasCells& atlas, size_t maxListEntries)
 {
-    return renderForTheFrame(*context().renderData, frame, u, boxes, atlas);
+    return renderForTheFrame(*context().renderData, frame, u, boxes, atlas, maxListEntries);
 }
 
 OverlayGpu& unculledOverlay()

@@ -16,7 +16,7 @@ OverlayGpu& shippedOverlay();
 // The overlay as the effect draws a frame (renderForTheFrame) on the shared render data.
 std::vector<overlay_model::Vec4f> frameOverlay(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,
                                                const overlay_model::Boxes& boxes,
-                                               const overlay_model::AtlasCells& atlas);
+                                               const overlay_model::AtlasCells& atlas, size_t maxListEntries = 0);
 OverlayGpu& unculledOverlay();
 
 // The render data those programs are made on, current on the calling thread.

@@ -1,5 +1,6 @@
 // The program made for one frame's settings against the general program:
 // every topology, layer and mode, byte for byte on a float target.
+#include "OverlayVariants.h"
 #include "overlay_pass_support.h"
 #include "overlay_test_support.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -81,6 +83,12 @@ std::vector<Case> cases()
                        }});
     }
     all.push_back({"MstBeyondSixtyFourBoxes", 70, mst});
+    // As many boxes as the general program gets through: its loops run at
+    // every pixel, and the renderer leaves them after a budget of iterations.
+    all.push_back({"Sequential512Boxes", 512, sequential});
+    all.push_back({"Star512Boxes", 512, star});
+    all.push_back({"Mst512Boxes", 512, mst});
+    all.push_back({"Full100Boxes", 100, full});
     all.push_back({"FullLinesOff", 40, [](corvane::RenderValues& v) { full(v), v.linesEnabled = false; }});
     all.push_back({"UnknownConnectionType", 10, [](corvane::RenderValues& v) { v.connectionType = 4; }});
     all.push_back({"NoBoxes", 0, sequential});
@@ -104,6 +112,24 @@ std::vector<Case> cases()
     return all;
 }
 
+void expectSameBytes(const FloatImage& general, const FloatImage& special, const std::string& frame)
+{
+    ASSERT_EQ(general.size(), special.size());
+    for (size_t i = 0; i < general.size(); ++i)
+        ASSERT_EQ(std::memcmp(&general[i], &special[i], sizeof general[i]), 0)
+            << frame << ", pixel " << i % kWidth << ", " << i / kWidth << ": general (" << general[i][0] << ", "
+            << general[i][1] << ", " << general[i][2] << ", " << general[i][3] << ") for the frame ("
+            << special[i][0] << ", " << special[i][1] << ", " << special[i][2] << ", " << special[i][3] << ")";
+}
+
+std::set<gl::GLuint> keptPrograms(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd)
+{
+    std::set<gl::GLuint> names;
+    for (const auto& kept : rd.overlayVariantPrograms)
+        names.insert(kept.second);
+    return names;
+}
+
 class ForTheFrame : public testing::TestWithParam<Case> {};
 
 TEST_P(ForTheFrame, DrawsEveryByteAsTheGeneralProgram)
@@ -116,19 +142,65 @@ TEST_P(ForTheFrame, DrawsEveryByteAsTheGeneralProgram)
     const GlTexture picture = scenePicture(kWidth, kHeight);
     const FloatImage general = drawOverlayPass(OverlayPath::General, kWidth, kHeight, picture.get(), v, boxes);
     const FloatImage special = drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, boxes);
-    ASSERT_EQ(general.size(), special.size());
-    for (size_t i = 0; i < general.size(); ++i)
-        ASSERT_EQ(std::memcmp(&general[i], &special[i], sizeof general[i]), 0)
-            << "pixel " << i % kWidth << ", " << i / kWidth << ": general (" << general[i][0] << ", " << general[i][1]
-            << ", " << general[i][2] << ", " << general[i][3] << ") for the frame (" << special[i][0] << ", "
-            << special[i][1] << ", " << special[i][2] << ", " << special[i][3] << ")";
+    expectSameBytes(general, special, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTopologyLayerAndMode, ForTheFrame, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// Frames of the same switches share their programs; other switches get their own.
-TEST(ForTheFrameCache, BuildsProgramsOncePerSetOfSwitches)
+// One render context draws frame after frame, each flipping one switch of
+// the frame before, on past the programs it keeps and back to settings it
+// drew long before: every frame comes out as the general program draws it,
+// so no two settings that draw differently may share a program.
+TEST(ForTheFrameCache, FramesFlippingEverySwitchDrawAsTheGeneralProgram)
+{
+    auto& rd = passRenderData(kWidth, kHeight);
+    const GlTexture picture = scenePicture(kWidth, kHeight);
+    const corvane::BoundingBox boxes = scatteredBoxes(24);
+    const std::pair<const char*, std::function<void(corvane::RenderValues&)>> flips[] = {
+        {"Star", star},
+        {"Full", full},
+        {"Mst", mst},
+        {"Sequential", sequential},
+        {"DotMarkers", [](corvane::RenderValues& v) { v.markerType = 0; }},
+        {"CrossMarkers", [](corvane::RenderValues& v) { v.markerType = 2; }},
+        {"PlusMarkers", [](corvane::RenderValues& v) { v.markerType = 1; }},
+        {"NoDashes", [](corvane::RenderValues& v) { v.dashesEnabled = false; }},
+        {"NoArrows", [](corvane::RenderValues& v) { v.arrowsEnabled = false; }},
+        {"FilledArrows", [](corvane::RenderValues& v) { v.arrowsEnabled = v.arrowsFilled = true; }},
+        {"Dashes", [](corvane::RenderValues& v) { v.dashesEnabled = true; }},
+        {"OutlineArrows", [](corvane::RenderValues& v) { v.arrowsFilled = false; }},
+        {"NoGaps", [](corvane::RenderValues& v) { v.gapsEnabled = false; }},
+        {"NoFill", [](corvane::RenderValues& v) { v.fillOpacity = 0; }},
+        {"Gaps", [](corvane::RenderValues& v) { v.gapsEnabled = true; }},
+        {"Fill", [](corvane::RenderValues& v) { v.fillOpacity = 0.4f; }},
+        {"TextOff", [](corvane::RenderValues& v) { v.textEnabled = false; }},
+        {"BoxesOff", [](corvane::RenderValues& v) { v.boxEnabled = false; }},
+        {"TextOn", [](corvane::RenderValues& v) { v.textEnabled = true; }},
+        {"MarkersOff", [](corvane::RenderValues& v) { v.markersEnabled = false; }},
+        {"LinesOff", [](corvane::RenderValues& v) { v.linesEnabled = false; }},
+        {"BoxesMarkersAndLinesOn", [](corvane::RenderValues& v) { v.boxEnabled = v.markersEnabled = v.linesEnabled = true; }},
+        {"ShowMask", [](corvane::RenderValues& v) { v.showMask = true; }},
+        {"AlphaLayerOverShowMask", [](corvane::RenderValues& v) { v.alphaLayer = true; }},
+        {"AlphaLayer", [](corvane::RenderValues& v) { v.showMask = false; }},
+        {"Picture", [](corvane::RenderValues& v) { v.alphaLayer = false; }},
+        {"CrossMarkersAgain", [](corvane::RenderValues& v) { v.markerType = 2; }},
+        {"StarAgain", star},
+        {"NoDashesAgain", [](corvane::RenderValues& v) { v.dashesEnabled = false; }},
+    };
+    corvane::RenderValues v = everyLayerOn();
+    for (const auto& [name, flip] : flips) {
+        flip(v);
+        const FloatImage general = drawOverlayPass(OverlayPath::General, kWidth, kHeight, picture.get(), v, boxes);
+        const FloatImage special = drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, boxes);
+        expectSameBytes(general, special, name);
+        ASSERT_LE(rd.overlayVariantPrograms.size(), corvane::kKeptVariantPrograms) << name;
+    }
+}
+
+// Frames of the same switches share their programs; other switches get
+// their own; a render context keeps a few, and those of the last frames.
+TEST(ForTheFrameCache, BuildsProgramsOncePerSetOfSwitchesAndKeepsAFew)
 {
     auto& rd = passRenderData(kWidth, kHeight);
     const GlTexture picture = scenePicture(kWidth, kHeight);
@@ -136,13 +208,29 @@ TEST(ForTheFrameCache, BuildsProgramsOncePerSetOfSwitches)
     v.connectionType = 1;
     v.fontScale = 2;
     drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(7));
-    const size_t built = rd.overlayVariantPrograms.size();
-    v.lineThickness = 3; // a value, not a switch
+    const std::set<gl::GLuint> first = keptPrograms(rd);
+    v.lineThickness = 3; // values, not switches
+    v.connectionType = 2;
     drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
-    EXPECT_EQ(rd.overlayVariantPrograms.size(), built);
+    EXPECT_EQ(keptPrograms(rd), first);
     v.textEnabled = false;
     drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
-    EXPECT_GT(rd.overlayVariantPrograms.size(), built);
+    const std::set<gl::GLuint> second = keptPrograms(rd);
+    EXPECT_NE(second, first);
+    // Flipped back: the programs are still kept, none is built.
+    v.textEnabled = true;
+    drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
+    EXPECT_EQ(keptPrograms(rd), second);
+    // Many settings later, only the last few programs are left.
+    for (int marker = 0; marker < 3; ++marker)
+        for (bool dashes : {false, true}) {
+            v.markerType = marker;
+            v.dashesEnabled = dashes;
+            drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, scatteredBoxes(9));
+        }
+    EXPECT_EQ(rd.overlayVariantPrograms.size(), corvane::kKeptVariantPrograms);
+    for (gl::GLuint program : keptPrograms(rd))
+        EXPECT_TRUE(gl::glIsProgram(program)) << program;
 }
 
 } // namespace

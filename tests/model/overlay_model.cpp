@@ -397,7 +397,7 @@ std::vector<std::pair<int, int>> connections(int type, const std::vector<V2>& ce
 
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasCells& atlas)
 {
-    Scene s{&frame, u, {}, {}, {}, atlas, nullptr};
+    Scene s{&frame, u, {}, {}, {}, atlas, nullptr, {}};
     int n = boxLimit(boxes.size());
     std::vector<V2> centres;
     for (int k = 0; k < n; ++k) {
@@ -408,6 +408,31 @@ Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const
     if (u.linesEnabled)
         for (auto [a, b] : connections(u.connectionType, centres))
             s.links.push_back({centres[a], centres[b]});
+    // The curve lies within its control points' triangle, the stroke within
+    // T + 0.5 of the curve, a head's coverage within T + 0.5 of its barbs
+    // (1.5 of its sides when filled).
+    const double strokeReach = u.lineThickness + 0.5;
+    const double headReach = u.arrowFilled ? 1.5 : u.lineThickness + 0.5;
+    for (const auto& [from, to] : s.links) {
+        Scene::Bounds b{1e300, 1e300, -1e300, -1e300};
+        auto take = [&b](V2 p, double reach) {
+            b.x0 = std::min(b.x0, p.x - reach);
+            b.y0 = std::min(b.y0, p.y - reach);
+            b.x1 = std::max(b.x1, p.x + reach);
+            b.y1 = std::max(b.y1, p.y + reach);
+        };
+        if (from.x != to.x || from.y != to.y) {
+            const Curve c = connectionCurve(from, to, u.curvature);
+            for (V2 p : {c.p0, c.p1, c.p2})
+                take(p, strokeReach);
+            if (u.arrowEnabled) {
+                const ArrowHead h = arrowHead(c, u);
+                for (V2 p : {h.tip, h.left, h.right})
+                    take(p, headReach);
+            }
+        }
+        s.linkBounds.push_back(b);
+    }
     return s;
 }
 
@@ -421,8 +446,12 @@ Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const
 double lineCoverage(const Scene& s, V2 p)
 {
     double cover = 0;
-    for (const auto& [from, to] : s.links)
-        cover = std::max(cover, connectionCoverage(from, to, p, s.u));
+    for (size_t i = 0; i < s.links.size(); ++i) {
+        const Scene::Bounds& b = s.linkBounds[i];
+        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1)
+            continue;
+        cover = std::max(cover, connectionCoverage(s.links[i].first, s.links[i].second, p, s.u));
+    }
     return cover;
 }
 
@@ -522,7 +551,11 @@ bool onDashEnd(const Scene& s, V2 p)
 {
     if (!s.u.dashEnabled)
         return false;
-    for (const auto& [from, to] : s.links) {
+    for (size_t i = 0; i < s.links.size(); ++i) {
+        const auto& [from, to] = s.links[i];
+        const Scene::Bounds& b = s.linkBounds[i];
+        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1)
+            continue;
         if (from.x == to.x && from.y == to.y)
             continue;
         const Curve c = connectionCurve(from, to, s.u.curvature);

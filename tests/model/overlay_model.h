@@ -98,6 +98,12 @@ struct Scene {
     std::vector<std::pair<V2, V2>> links;
     AtlasCells atlas;
     const AtlasImage* atlasImage = nullptr; // when set, labels read it instead of `atlas`
+    // Per link, a rectangle beyond which it covers nothing: its control
+    // points and arrow head, widened by the stroke's and the head's reach.
+    struct Bounds {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Bounds> linkBounds;
 };
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasCells& atlas);
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasImage& atlas);
