@@ -578,7 +578,11 @@ std::pair<std::vector<uint8_t>, std::vector<uint8_t>> SwizzleBothWays(AESDK_Open
     for (auto [target, out] : {std::pair{rd.inputTexture, &viaFloat},
                                std::pair{corvane::SwizzleTarget(rd, pixelType), &viaInteger}}) {
         AESDK_OpenGL_MakeReadyToRender(rd, target);
+        // Dithering is on in a new context; a renderer that dithers would
+        // move the integer targets' values by a code.
+        gl::glEnable(gl::GL_DITHER);
         corvane::SwizzleGL(unowned, width, height, rd.outputTexture, multiplier);
+        EXPECT_EQ(gl::glIsEnabled(gl::GL_DITHER), gl::GL_FALSE);
         gl::glReadBuffer(gl::GL_COLOR_ATTACHMENT0);
         gl::glReadPixels(0, 0, width, height, gl::GL_RGBA, pixelType, out->data());
     }
