@@ -4,8 +4,8 @@
 // memory one render context holds. Prints a short text report and writes it to
 // a file.
 //
-//   bench_pipeline [--quick] [--only stages|mask|connections|overlay|threads|memory]
-//                  [--plugin <Corvane.so>] [--report <file>]
+//   bench_pipeline [--quick] [--only stages|mask|connections|overlay|threads|memory|frames|variants]
+//                  [--plugin <Corvane.so>] [--before <an earlier Corvane.so>] [--report <file>]
 #include "bench_pipeline.h"
 
 #include "Corvane_Shaders.h"
@@ -23,8 +23,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_pipeline [--quick] [--only stages|mask|connections|overlay|threads|memory] "
-                         "[--plugin <path>] [--report <file>]\n");
+    std::fprintf(stderr, "usage: bench_pipeline [--quick] "
+                         "[--only stages|mask|connections|overlay|threads|memory|frames|variants] "
+                         "[--plugin <path>] [--before <path>] [--report <file>]\n");
     return 2;
 }
 
@@ -44,7 +45,8 @@ int main(int argc, char **argv) {
                              "/bench_pipeline_report.txt";
     }
     std::string only;
-    int childThreads = 0, childTenths = 0, childContexts = 0;
+    int childThreads = 0, childTenths = 0, childContexts = 0, childSettings = 0;
+    std::string childScene;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -52,18 +54,25 @@ int main(int argc, char **argv) {
             options.quick = true;
         } else if (a == "--plugin" && hasValue) {
             options.pluginPath = argv[++i];
+        } else if (a == "--before" && hasValue) {
+            options.beforePath = argv[++i];
         } else if (a == "--report" && hasValue) {
             options.reportPath = argv[++i];
         } else if (a == "--only" && hasValue) {
             only = argv[++i];
             if (only != "stages" && only != "mask" && only != "connections" && only != "overlay" &&
-                only != "threads" && only != "memory")
+                only != "threads" && only != "memory" && only != "frames" && only != "variants")
                 return Usage();
         } else if (a == "--child-threads" && i + 2 < argc) {
             childThreads = std::atoi(argv[++i]);
             childTenths = std::atoi(argv[++i]);
         } else if (a == "--child-memory" && hasValue) {
             childContexts = std::atoi(argv[++i]);
+        } else if (a == "--child-frames" && i + 2 < argc) {
+            childScene = argv[++i];
+            childTenths = std::atoi(argv[++i]);
+        } else if (a == "--child-variants" && hasValue) {
+            childSettings = std::atoi(argv[++i]);
         } else {
             return Usage();
         }
@@ -71,6 +80,8 @@ int main(int argc, char **argv) {
     try {
         if (childThreads > 0) return bench::PluginThreadsChild(options.pluginPath, childThreads, childTenths);
         if (childContexts > 0) return bench::ContextMemoryChild(options.pluginPath, childContexts);
+        if (!childScene.empty()) return bench::FramesChild(options.pluginPath, childScene, childTenths);
+        if (childSettings > 0) return bench::VariantMemoryChild(options.pluginPath, childSettings);
 
         std::string report;
         char line[512];
@@ -84,7 +95,7 @@ int main(int argc, char **argv) {
         report += line;
 
         const std::string pluginPath = options.pluginPath;
-        if (only.empty() || only != "threads") {
+        if (only.empty() || (only != "threads" && only != "memory" && only != "frames" && only != "variants")) {
             // The host's services (suites, worlds, the parameter defaults) for
             // the bench's own copy of the pipeline; the plug-in is loaded but
             // never started here.
@@ -96,6 +107,8 @@ int main(int argc, char **argv) {
         }
         if (only.empty() || only == "threads") report += bench::RunPluginThreads(options) + "\n";
         if (only.empty() || only == "memory") report += bench::RunContextMemory(options) + "\n";
+        if (only.empty() || only == "frames") report += bench::RunFrames(options) + "\n";
+        if (only.empty() || only == "variants") report += bench::RunVariantMemory(options) + "\n";
 
         std::fputs(report.c_str(), stdout);
         std::ofstream file(options.reportPath);

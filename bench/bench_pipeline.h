@@ -24,6 +24,7 @@ struct Options {
     std::string pluginPath;
     std::string reportPath; // beside the program by default
     std::string self; // this program, for the plug-in runs in a child process
+    std::string beforePath; // an earlier build of the plug-in to set beside this one
 };
 
 constexpr int kWidth = 1920;
@@ -37,6 +38,10 @@ std::shared_ptr<corvane_test::World> MakeScene(int width, int height, corvane_te
 
 // n boxes (n <= 512) on a grid over the frame, row by row, in normalised coordinates.
 corvane::BoundingBox GridBoxes(int n);
+
+// An 8-bit picture of the gradient with n green squares, one in each box of
+// GridBoxes(n): detection finds n regions.
+std::shared_ptr<corvane_test::World> MakeGridScene(int width, int height, int n);
 
 const char *DepthName(corvane_test::Depth depth);
 
@@ -104,6 +109,8 @@ std::string RunConnections(const Options &options, corvane_test::TestHost &host)
 std::string RunPluginThreads(const Options &options);
 std::string RunOverlayVariants(const Options &options, corvane_test::TestHost &host);
 std::string RunContextMemory(const Options &options);
+std::string RunFrames(const Options &options);
+std::string RunVariantMemory(const Options &options);
 
 // The child side of RunPluginThreads: renders through the loaded plug-in on
 // `threads` threads and prints one "RESULT" line.
@@ -112,5 +119,15 @@ int PluginThreadsChild(const std::string &pluginPath, int threads, int framesPer
 // The child side of RunContextMemory: starts `contexts` render contexts after
 // a first one, one frame each, and prints one "RESULT" line.
 int ContextMemoryChild(const std::string &pluginPath, int contexts);
+
+// The child side of RunFrames: renders the named scene through the plug-in
+// for about `tenths` tenths of a second after a first frame, and prints one
+// "RESULT" line.
+int FramesChild(const std::string &pluginPath, const std::string &scene, int tenths);
+
+// The child side of RunVariantMemory: after a first frame, renders `settings`
+// frames on one render thread, each with switches of its own, and prints one
+// "RESULT" line.
+int VariantMemoryChild(const std::string &pluginPath, int settings);
 
 } // namespace bench

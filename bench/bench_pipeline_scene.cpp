@@ -77,6 +77,27 @@ std::shared_ptr<World> MakeScene(int width, int height, Depth depth) {
     return world;
 }
 
+std::shared_ptr<World> MakeGridScene(int width, int height, int n) {
+    auto world = MakeScene(width, height, Depth::Bits8);
+    // The discs go under the gradient again; then n squares of green, a third
+    // of a grid cell a side, on the grid of GridBoxes.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float fx = (x + 0.5f) / float(width), fy = (y + 0.5f) / float(height);
+            world->At8(x, y) = PF_Pixel8{255, A_u_char(40 + 120 * fx), A_u_char(30 + 40 * fy),
+                                         A_u_char(90 + 60 * (1.0f - fx))};
+        }
+    const corvane::BoundingBox grid = GridBoxes(n);
+    for (std::size_t k = 0; k < grid.boxCount(); ++k) {
+        const float *b = &grid.coords[k * 4];
+        const float cx = (b[0] + b[2]) * 0.5f * width, cy = (b[1] + b[3]) * 0.5f * height;
+        const float half = (b[2] - b[0]) * width / 3.6f;
+        for (int y = int(cy - half); y <= int(cy + half); ++y)
+            for (int x = int(cx - half); x <= int(cx + half); ++x) world->At8(x, y) = PF_Pixel8{255, 0, 255, 0};
+    }
+    return world;
+}
+
 corvane::BoundingBox GridBoxes(int n) {
     corvane::BoundingBox boxes;
     if (n <= 0) return boxes;

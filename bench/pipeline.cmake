@@ -17,6 +17,7 @@ add_executable(bench_pipeline
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_plugin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_variants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bench_pipeline_frames.cpp
   ${CORVANE_PASS_SOURCES}
   ${PROJECT_SOURCE_DIR}/Corvane/RenderValues.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/Transfer.cpp
