@@ -33,6 +33,13 @@ constexpr PF_Pixel kKeyGreen{255, 0, 255, 0}; // alpha, red, green, blue
 
 double Seconds(std::chrono::steady_clock::time_point since);
 
+// This process's resident set in MiB.
+double ResidentMiB();
+
+// Runs command (a child of this program), reads its lines and returns the
+// numbers of the last one that `format` (sscanf, `count` doubles) reads.
+bool ChildResult(const std::string &command, const char *format, int count, std::vector<double> &numbers);
+
 // The picture: a dark gradient with ten discs of pure green at fixed places.
 std::shared_ptr<corvane_test::World> MakeScene(int width, int height, corvane_test::Depth depth);
 

@@ -8,10 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
-#include <unistd.h>
 
 namespace bench {
 
@@ -21,13 +19,6 @@ using corvane_test::World;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double ResidentMiB() {
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // A test host with the plug-in set up and its parameters described.
 struct PluginSession {
@@ -74,23 +65,6 @@ struct SceneSpec {
 constexpr SceneSpec kScenes[] = {
     {"default", 0, 0}, {"sequential512", 512, 1}, {"star512", 512, 2}, {"full512", 512, 3}, {"mst512", 512, 4},
 };
-
-// Runs a child of this program and returns its RESULT line's numbers.
-bool RunChild(const std::string &command, const char *format, std::vector<double> &numbers, int count) {
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    char buffer[512];
-    bool got = false;
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        double v[6] = {};
-        if (std::sscanf(buffer, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == count) {
-            numbers.assign(v, v + count);
-            got = true;
-        }
-    }
-    pclose(pipe);
-    return got;
-}
 
 } // namespace
 
@@ -145,7 +119,7 @@ std::string RunFrames(const Options &options) {
                 const std::string command = "'" + options.self + "' --child-frames " + scene.name + " " +
                                             std::to_string(tenths) + " --plugin '" + plugin + "'";
                 std::vector<double> v;
-                if (!RunChild(command, "RESULT %lf %lf %lf %lf", v, 4)) continue;
+                if (!ChildResult(command, "RESULT %lf %lf %lf %lf", 4, v)) continue;
                 auto &into = which == 0 ? now : earlier;
                 // Each round's first frame and median, the least of the rounds.
                 if (into.empty())
@@ -225,31 +199,17 @@ std::string RunVariantMemory(const Options &options) {
         const std::string &plugin = which == 0 ? options.pluginPath : options.beforePath;
         const std::string command = "'" + options.self + "' --child-variants " + std::to_string(settings) +
                                     " --plugin '" + plugin + "'";
-        FILE *pipe = popen(command.c_str(), "r");
-        if (!pipe) return text + "  could not start the child process\n";
-        char buffer[512];
-        bool got = false;
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            int n = 0;
-            double before = 0, after = 0, steady = 0, median = 0, most = 0;
-            long errors = 0;
-            if (std::sscanf(buffer, "RESULT %d %lf %lf %lf %lf %lf %ld", &n, &before, &after, &steady, &median,
-                            &most, &errors) == 7) {
-                std::snprintf(line, sizeof line,
-                              "  %s: %.0f -> %.0f MiB (+%.0f MiB); a frame of settings met before %.3f s, a "
-                              "flipped frame median %.3f s, longest %.3f s; %ld errors\n",
-                              which == 0 ? "this build" : "before", before, after, after - before, steady, median,
-                              most, errors);
-                text += line;
-                std::fputs(line, stderr);
-                got = true;
-            }
+        std::vector<double> v;
+        if (ChildResult(command, "RESULT %lf %lf %lf %lf %lf %lf %lf", 7, v)) {
+            std::snprintf(line, sizeof line,
+                          "  %s: %.0f -> %.0f MiB (+%.0f MiB); a frame of settings met before %.3f s, a flipped "
+                          "frame median %.3f s, longest %.3f s; %.0f errors\n",
+                          which == 0 ? "this build" : "before", v[1], v[2], v[2] - v[1], v[3], v[4], v[5], v[6]);
+        } else {
+            std::snprintf(line, sizeof line, "  %s: no result\n", which == 0 ? "this build" : "before");
         }
-        const int status = pclose(pipe);
-        if (!got) {
-            std::snprintf(line, sizeof line, "  no result (child status %d)\n", status);
-            text += line;
-        }
+        text += line;
+        std::fputs(line, stderr);
     }
     return text;
 }

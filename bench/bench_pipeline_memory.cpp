@@ -6,11 +6,9 @@
 #include "bench_pipeline.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
-#include <unistd.h>
 
 namespace bench {
 
@@ -19,13 +17,6 @@ using corvane_test::RenderCall;
 using corvane_test::World;
 
 namespace {
-
-double ResidentMiB() {
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 PF_Err RenderOnNewThread(corvane_test::TestHost &host, corvane_test::Instance &inst,
                          const std::shared_ptr<World> &scene) {
@@ -90,28 +81,15 @@ std::string RunContextMemory(const Options &options) {
     text += line;
     const std::string command = "'" + options.self + "' --child-memory " + std::to_string(contexts) +
                                 " --plugin '" + options.pluginPath + "'";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return text + "  could not start the child process\n";
-    char buffer[512];
-    bool got = false;
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        int n = 0;
-        double before = 0, after = 0;
-        long errors = 0;
-        if (std::sscanf(buffer, "RESULT %d %lf %lf %ld", &n, &before, &after, &errors) == 4 && n > 0) {
-            std::snprintf(line, sizeof line,
-                          "  resident set per further context: %.1f MiB (%d contexts, %.0f -> %.0f MiB, "
-                          "%ld errors)\n",
-                          (after - before) / n, n, before, after, errors);
-            text += line;
-            got = true;
-        }
+    std::vector<double> v;
+    if (ChildResult(command, "RESULT %lf %lf %lf %lf", 4, v) && v[0] > 0) {
+        std::snprintf(line, sizeof line,
+                      "  resident set per further context: %.1f MiB (%.0f contexts, %.0f -> %.0f MiB, %.0f errors)\n",
+                      (v[2] - v[1]) / v[0], v[0], v[1], v[2], v[3]);
+    } else {
+        std::snprintf(line, sizeof line, "  no result\n");
     }
-    const int status = pclose(pipe);
-    if (!got) {
-        std::snprintf(line, sizeof line, "  no result (child status %d)\n", status);
-        text += line;
-    }
+    text += line;
     return text;
 }
 

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -12,6 +16,29 @@ using corvane_test::World;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool ChildResult(const std::string &command, const char *format, int count, std::vector<double> &numbers) {
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char buffer[512];
+    bool got = false;
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        double v[8] = {};
+        if (std::sscanf(buffer, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) == count) {
+            numbers.assign(v, v + count);
+            got = true;
+        }
+    }
+    pclose(pipe);
+    return got;
 }
 
 const char *DepthName(Depth depth) {

@@ -13,15 +13,6 @@ using namespace corvane_test;
 
 namespace {
 
-// Glyph i reads 0.31 + 0.015 i, so every glyph shows with an opacity of its own.
-AtlasCells codedAtlas()
-{
-    std::array<float, 13> cells;
-    for (int i = 0; i < 13; ++i)
-        cells[i] = 0.31f + 0.015f * float(i);
-    return cells;
-}
-
 // Largest alpha the image holds within a rectangle of pixel centres.
 float alphaWithin(const Image& img, int width, double x0, double y0, double x1, double y1)
 {

@@ -20,15 +20,6 @@ AtlasCells uniformAtlas(float value)
     return cells;
 }
 
-// Glyph i reads 0.31 + 0.015 i: all opacities differ at Font Scale 2 to 7.
-AtlasCells codedAtlas()
-{
-    std::array<float, 13> cells;
-    for (int i = 0; i < 13; ++i)
-        cells[i] = 0.31f + 0.015f * float(i);
-    return cells;
-}
-
 Uniforms textOnly(float scale)
 {
     Uniforms u;

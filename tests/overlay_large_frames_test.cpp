@@ -19,15 +19,6 @@ namespace {
 // Coverage comes from a float curve distance on the GPU; 3e-3 allows for it.
 constexpr double kTolerance = 3e-3;
 
-// Glyph i reads 0.31 + 0.015 i, so every glyph shows with an opacity of its own.
-AtlasCells codedAtlas()
-{
-    std::array<float, 13> cells;
-    for (int i = 0; i < 13; ++i)
-        cells[i] = 0.31f + 0.015f * float(i);
-    return cells;
-}
-
 // Every layer on, lines of the given type dashed and arrowed, on the alpha layer.
 Uniforms everyLayer(int type)
 {

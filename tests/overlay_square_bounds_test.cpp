@@ -20,14 +20,6 @@ namespace {
 constexpr int kWidth = 192;
 constexpr int kHeight = 144;
 
-AtlasCells codedAtlas()
-{
-    std::array<float, 13> cells;
-    for (int i = 0; i < 13; ++i)
-        cells[i] = 0.31f + 0.015f * float(i);
-    return cells;
-}
-
 // Boxes whose centres step by a little more than a square, so that they take
 // every offset within the squares of the frame.
 Boxes steppedBoxes(double step, double half)

@@ -43,6 +43,14 @@ OverlayGpu& unculledOverlay()
     return gpu;
 }
 
+overlay_model::AtlasCells codedAtlas()
+{
+    std::array<float, 13> cells;
+    for (int i = 0; i < 13; ++i)
+        cells[i] = 0.31f + 0.015f * float(i);
+    return cells;
+}
+
 const overlay_model::Vec4f& pixel(const Image& img, int width, int x, int y)
 {
     return img[static_cast<size_t>(y) * width + x];

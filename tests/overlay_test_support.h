@@ -44,6 +44,10 @@ const overlay_model::Vec4f& pixel(const Image& img, int width, int x, int y);
 // Opaque cyan connections of the given type alone, on the alpha layer.
 overlay_model::Uniforms linesOnly(int type = 0);
 
+// A synthetic atlas whose glyph i reads 0.31 + 0.015 i, so that every glyph
+// shows with an opacity of its own (all differ at Font Scale 2 to 7).
+overlay_model::AtlasCells codedAtlas();
+
 // A box given in pixels on a width x height frame.
 overlay_model::Vec4f pixelBox(double x0, double y0, double x1, double y1, int width, int height);
 
