@@ -15,7 +15,7 @@ PixelRect Around(double x, double y, double reach) { return {x - reach, y - reac
 
 PixelRect Widened(PixelRect r, double pad) { return {r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad}; }
 
-// Marked squares of the frame.
+// Marked tiles of the frame.
 class Marks {
 public:
     explicit Marks(int width, int height) : grid_(width, height), marked_(std::size_t(grid_.count()), false) {}

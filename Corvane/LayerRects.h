@@ -1,4 +1,4 @@
-// Where a frame's layers may show: squares of the frame that a conservative
+// Where a frame's layers may show: tiles of the frame that a conservative
 // bound of each box's fill and border, or of each line, marker and label,
 // reaches, as scissor rectangles.
 #pragma once
@@ -16,7 +16,7 @@ struct ScissorRect {
     int x, y, width, height; // pixels, rows from row 0
 };
 
-// Pixels a side of a square; the overlay program finds a pixel's square by it.
+// Pixels a side of a tile; the overlay program finds a pixel's tile by it.
 constexpr int kNearTile = corvane_shader_limits::TILE_SIZE;
 
 // A rectangle in pixels, x0 <= x1 and y0 <= y1 when it holds anything.
@@ -24,7 +24,7 @@ struct PixelRect {
     double x0, y0, x1, y1;
 };
 
-// The squares of a width x height frame, numbered row by row from row 0.
+// The tiles of a width x height frame, numbered row by row from row 0.
 class TileGrid {
 public:
     TileGrid(int width, int height);
@@ -33,10 +33,10 @@ public:
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     int count() const { return columns_ * rows_; }
-    // The squares that meet r, as first and last column and row; false when
+    // The tiles that meet r, as first and last column and row; false when
     // none does (outside the frame, or not a number).
     bool span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) const;
-    // Runs of squares for which `keep` holds, row by row.
+    // Runs of tiles for which `keep` holds, row by row.
     template <class Keep> std::vector<ScissorRect> runs(Keep keep) const;
 
 private:
@@ -62,7 +62,7 @@ struct BoxLayers {
 void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes, int k, int width, int height,
               std::vector<PixelRect> &out);
 
-// Runs of squares that hold every pixel of a box's fill (when fillShown) or
+// Runs of tiles that hold every pixel of a box's fill (when fillShown) or
 // border, of a marker, or of a label, of the first u.bboxCount boxes.
 std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
                                        int width, int height);

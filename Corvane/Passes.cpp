@@ -3,7 +3,7 @@
 #include <glbinding/gl/gl.h>
 
 #include "LayerRects.h"
-#include "SquareLists.h"
+#include "TileLists.h"
 #include "OverlayUniforms.h"
 #include "OverlayVariants.h"
 #include "SpanningTree.h"
@@ -87,8 +87,8 @@ void EndOverlayDraw() {
 
 // Texture units of the frame's own inputs, after the three of every draw.
 constexpr int kLineCoverageUnit = 3;
-constexpr int kSquareTableUnit = 4;
-constexpr int kSquareEntryUnit = 5;
+constexpr int kTileTableUnit = 4;
+constexpr int kTileEntryUnit = 5;
 
 // Fills a texture buffer (made on first use) with data.
 void FillTextureBuffer(GLuint &buffer, GLuint &texture, GLenum format, const std::vector<uint32_t> &data) {
@@ -102,20 +102,20 @@ void FillTextureBuffer(GLuint &buffer, GLuint &texture, GLenum format, const std
     glBindTexture(GL_TEXTURE_BUFFER, 0);
 }
 
-using SquareListNames = AESDK_OpenGL::AESDK_OpenGL_EffectRenderData::SquareListNames;
+using TileListNames = AESDK_OpenGL::AESDK_OpenGL_EffectRenderData::TileListNames;
 
 // Fills the render data's texture buffers of names with lists and binds them
 // to the current program's samplers tableName and entryName.
-void BindSquareLists(GLuint program, SquareListNames &names, const SquareLists &lists, const TileGrid &grid,
+void BindTileLists(GLuint program, TileListNames &names, const TileLists &lists, const TileGrid &grid,
                      const char *tableName, const char *entryName) {
     FillTextureBuffer(names.tableBuffer, names.tableTexture, GL_RG32UI, lists.table);
     FillTextureBuffer(names.entryBuffer, names.entryTexture, GL_R32UI, lists.entries);
-    glUniform1i(glGetUniformLocation(program, tableName), kSquareTableUnit);
-    glUniform1i(glGetUniformLocation(program, entryName), kSquareEntryUnit);
+    glUniform1i(glGetUniformLocation(program, tableName), kTileTableUnit);
+    glUniform1i(glGetUniformLocation(program, entryName), kTileEntryUnit);
     glUniform1i(glGetUniformLocation(program, "tileColumns"), grid.columns());
-    glActiveTexture(GL_TEXTURE0 + kSquareTableUnit);
+    glActiveTexture(GL_TEXTURE0 + kTileTableUnit);
     glBindTexture(GL_TEXTURE_BUFFER, names.tableTexture);
-    glActiveTexture(GL_TEXTURE0 + kSquareEntryUnit);
+    glActiveTexture(GL_TEXTURE0 + kTileEntryUnit);
     glBindTexture(GL_TEXTURE_BUFFER, names.entryTexture);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -124,7 +124,7 @@ void BindSquareLists(GLuint program, SquareListNames &names, const SquareLists &
 void UnbindFrameInputs() {
     glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
-    for (int unit : {kSquareTableUnit, kSquareEntryUnit}) {
+    for (int unit : {kTileTableUnit, kTileEntryUnit}) {
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_BUFFER, 0);
     }
@@ -137,17 +137,17 @@ std::size_t ListEntries(const TileGrid &grid) {
     constexpr std::size_t kChunkEntries = std::size_t(1) << 21;
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &most);
-    // A chunk may pass its size by one connection's squares.
+    // A chunk may pass its size by one connection's tiles.
     const std::size_t room = std::size_t(std::max<GLint>(most, 0));
-    const std::size_t squares = std::size_t(grid.count());
-    return std::max<std::size_t>(1, std::min(kChunkEntries, room > squares ? room - squares : 1));
+    const std::size_t tiles = std::size_t(grid.count());
+    return std::max<std::size_t>(1, std::min(kChunkEntries, room > tiles ? room - tiles : 1));
 }
 
 // The frame's line draws: the line coverage of every connection into the
 // render data's line coverage texture, cleared first. Connections are sorted
-// into squares of the frame and drawn by batches of at most LINE_BATCH a
-// square, each draw only over the squares that have entries left for it,
-// the coverages meeting by their maximum. Marks the squares that any
+// into tiles of the frame and drawn by batches of at most LINE_BATCH a
+// tile, each draw only over the tiles that have entries left for it,
+// the coverages meeting by their maximum. Marks the tiles that any
 // connection may reach in reached. Leaves the line coverage texture attached.
 void DrawLines(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int height, GLuint inputTexture,
                const OverlayUniforms &u, const BoundingBox &boxes, const TileGrid &grid, std::size_t maxListEntries,
@@ -158,14 +158,14 @@ void DrawLines(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width, int h
     const std::vector<Connection> connections = FrameConnections(u, tree);
     const GLuint program = VariantProgram(rd, LinePassVariant(u));
     const int batch = corvane_shader_limits::LINE_BATCH;
-    SortConnectionsIntoSquares(u, boxes, connections, grid, maxListEntries, [&](const SquareLists &lists) {
+    SortConnectionsIntoTiles(u, boxes, connections, grid, maxListEntries, [&](const TileLists &lists) {
         UseOverlayProgram(rd, program, width, height, inputTexture, u);
-        BindSquareLists(program, rd.lineSquareLists, lists, grid, "tileTable", "tileEntries");
+        BindTileLists(program, rd.lineTileLists, lists, grid, "lineTileTable", "lineTileEntries");
         SetBlend(Blend::Max);
-        for (uint32_t start = 0; start < lists.mostInOneSquare; start += uint32_t(batch)) {
+        for (uint32_t start = 0; start < lists.mostInOneTile; start += uint32_t(batch)) {
             glUniform1i(glGetUniformLocation(program, "batchStart"), int(start));
             const std::vector<ScissorRect> rects =
-                grid.runs([&](int square) { return lists.table[std::size_t(square) * 2 + 1] > start; });
+                grid.runs([&](int tile) { return lists.table[std::size_t(tile) * 2 + 1] > start; });
             DrawQuadIn(rd, width, height, &rects);
         }
         EndOverlayDraw();
@@ -261,7 +261,7 @@ void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width,
     UploadBoxes(rd, u, boxes);
     // A software rasteriser walks the code of every layer for every pixel
     // group, yet the layers cover few pixels. So the picture alone is drawn
-    // everywhere, and the layer stack again only in the squares of the frame
+    // everywhere, and the layer stack again only in the tiles of the frame
     // that some box layer, line, marker or label may reach.
     const TileGrid grid(width, height);
     if (maxListEntries == 0) maxListEntries = ListEntries(grid);
@@ -276,16 +276,16 @@ void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width,
     EndOverlayDraw();
     if (!HasLayers(variant)) return;
 
-    // The boxes whose layers may show, listed per square, so that the layer
+    // The boxes whose layers may show, listed per tile, so that the layer
     // stack walks only those; all of them where that would list too many.
     BoxLayers on;
     on.fill = variant.fillShown;
     on.border = variant.boxEnabled != 0;
     on.marker = variant.markerEnabled != 0;
     on.label = variant.textEnabled != 0;
-    SquareLists boxLists;
-    const bool bySquare = SortBoxesIntoSquares(u, on, boxes, grid, maxListEntries, boxLists, shown);
-    if (!bySquare) {
+    TileLists boxLists;
+    const bool byTile = SortBoxesIntoTiles(u, on, boxes, grid, maxListEntries, boxLists, shown);
+    if (!byTile) {
         std::vector<PixelRect> rects;
         for (int k = 0; k < u.bboxCount; ++k) BoxRects(u, on, boxes, k, width, height, rects);
         for (const PixelRect &r : rects) {
@@ -295,14 +295,14 @@ void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width,
                 for (int c = c0; c <= c1; ++c) shown[std::size_t(row) * grid.columns() + c] = true;
         }
     }
-    const std::vector<ScissorRect> rects = grid.runs([&](int square) { return bool(shown[std::size_t(square)]); });
+    const std::vector<ScissorRect> rects = grid.runs([&](int tile) { return bool(shown[std::size_t(tile)]); });
     if (rects.empty()) return;
 
     const GLuint program = VariantProgram(rd, variant);
     SetBlend(Blend::Replace);
     UseOverlayProgram(rd, program, width, height, inputTexture, u);
-    glUniform1i(glGetUniformLocation(program, "boxesBySquare"), bySquare ? 1 : 0);
-    if (bySquare) BindSquareLists(program, rd.boxSquareLists, boxLists, grid, "boxSquareTable", "boxSquareEntries");
+    glUniform1i(glGetUniformLocation(program, "boxesByTile"), byTile ? 1 : 0);
+    if (byTile) BindTileLists(program, rd.boxTileLists, boxLists, grid, "boxTileTable", "boxTileEntries");
     if (variant.linesEnabled) {
         glUniform1i(glGetUniformLocation(program, "lineCoverageTexture"), kLineCoverageUnit);
         glActiveTexture(GL_TEXTURE0 + kLineCoverageUnit);

@@ -60,7 +60,7 @@ void RenderGLWithValues(const RenderDataPtr &renderData, int width, int height, 
 
 // The overlay pass with the frame's values, through programs made for the
 // frame's switches (built on first use): the connections' coverage in
-// bounded batches over the squares of the frame each may reach (for MST the
+// bounded batches over the tiles of the frame each may reach (for MST the
 // spanning tree built here once), the picture everywhere, then the layer
 // stack only where some layer may show. Every pixel comes out as RenderGL
 // draws it with the same values, at any number of boxes and connections.
@@ -69,7 +69,7 @@ void DrawOverlay(const RenderDataPtr &renderData, int width, int height, gl::GLu
                  const BoundingBox &boxes);
 
 // DrawOverlay with the program's uniform values already mapped. The lists
-// of what may show in each square of the frame take at most maxListEntries
+// of what may show in each tile of the frame take at most maxListEntries
 // entries at a time (0: as many as the renderer's texture buffers hold, up
 // to a few million): connections come in chunks of that size, and boxes are
 // taken all at every pixel beyond it.

@@ -8,5 +8,5 @@ set(CORVANE_PASS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OverlayVariants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpanningTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayerRects.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SquareLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TileLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Reach.cpp)

@@ -99,19 +99,19 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     std::vector<PF_PixelFloat> floatStaging;
 
     // Overlay pass: the line coverage that the frame's line draws leave (R32F,
-    // made on first use), and texture buffers that list per square of the
-    // frame what may show there (made on first use): per square its first
+    // made on first use), and texture buffers that list per tile of the
+    // frame what may show there (made on first use): per tile its first
     // entry and number of entries (RG32UI), then the entries (R32UI); one set
     // for the line draws' connections, one for the layer stack's boxes.
-    struct SquareListNames {
+    struct TileListNames {
         gl::GLuint tableBuffer = 0;
         gl::GLuint tableTexture = 0;
         gl::GLuint entryBuffer = 0;
         gl::GLuint entryTexture = 0;
     };
     gl::GLuint lineCoverageTexture = 0;
-    SquareListNames lineSquareLists;
-    SquareListNames boxSquareLists;
+    TileListNames lineTileLists;
+    TileListNames boxTileLists;
 
     // Overlay programs made for frames' settings, by their variant code
     // (corvane::VariantCode), the one used last at the back; the overlay

@@ -38,7 +38,7 @@ AESDK_OpenGL_EffectRenderData::~AESDK_OpenGL_EffectRenderData()
     DeleteProgram(keyColumnsProgram);
     DeleteProgram(keyCutProgram);
     DeleteKeptFrameTextures(*this);
-    for (SquareListNames *lists : {&lineSquareLists, &boxSquareLists}) {
+    for (TileListNames *lists : {&lineTileLists, &boxTileLists}) {
         DeleteTexture(lists->tableTexture);
         DeleteBuffer(lists->tableBuffer);
         DeleteTexture(lists->entryTexture);

@@ -25,7 +25,7 @@ add_executable(overlay_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_tree_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_uniform_mapping_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/overlay_large_frames_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_square_bounds_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/overlay_tile_bounds_test.cpp
   ${PROJECT_SOURCE_DIR}/Corvane/RenderValues.cpp
   ${CORVANE_PASS_SOURCES}
   $<TARGET_OBJECTS:corvane_shaders>)

@@ -129,7 +129,7 @@ TEST_P(LargeFrames, MatchTheModel)
 // Full grows as the square of the boxes, and every connection near a pixel
 // costs the model a search along its curve: 256 boxes on a circle, 32,640
 // connections crossing a small frame, is the densest Full graph it checks in
-// seconds. A draw that took a whole square's connections at once there
+// seconds. A draw that took a whole tile's connections at once there
 // (some 30,000) would be cut short. At 512 the pairs that reach the frame
 // are few.
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Full512ClusterAndPair", 2, 96, 72, clusterAndPair, 3}),
     [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
 
-// Lists of what may show in each square, cut into small pieces: the
+// Lists of what may show in each tile, cut into small pieces: the
 // connections drawn in many chunks, the boxes taken all at every pixel when
 // their lists would be too long. Every byte stays as it was.
 TEST(LargeFrames, SmallListsDrawTheSameBytes)

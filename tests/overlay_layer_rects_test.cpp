@@ -1,7 +1,7 @@
-// The squares that the frame's later draws keep to hold every pixel where the
+// The tiles that the frame's later draws keep to hold every pixel where the
 // model shows a border, fill, line, marker or label.
 #include "LayerRects.h"
-#include "SquareLists.h"
+#include "TileLists.h"
 #include "overlay_gpu.h"
 #include "overlay_test_support.h"
 
@@ -84,12 +84,12 @@ TEST_P(LayerRects, HoldEveryPixelTheModelShows)
     const corvane::OverlayUniforms p = programUniforms(u, int(boxes.size()));
     const auto tree = corvane::SpanningTreeEdges(list, kWidth, kHeight);
     const auto boxRects = corvane::BoxLayerRects(p, u.fillOpacity > 0, list, kWidth, kHeight);
-    // The squares that the line draws list some connection in.
+    // The tiles that the line draws list some connection in.
     const corvane::TileGrid grid(kWidth, kHeight);
     std::vector<bool> reached(size_t(grid.count()), false);
-    corvane::SortConnectionsIntoSquares(p, list, corvane::FrameConnections(p, tree), grid, 1000,
-                                        [](const corvane::SquareLists&) {}, reached);
-    const auto lineRects = grid.runs([&](int square) { return bool(reached[size_t(square)]); });
+    corvane::SortConnectionsIntoTiles(p, list, corvane::FrameConnections(p, tree), grid, 1000,
+                                        [](const corvane::TileLists&) {}, reached);
+    const auto lineRects = grid.runs([&](int tile) { return bool(reached[size_t(tile)]); });
     const auto markerRects = corvane::MarkerRects(p, list, kWidth, kHeight);
     const auto labelRects = corvane::LabelRects(p, list, kWidth, kHeight);
 
@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(EveryTopology, LayerRects,
 
 namespace {
 
-// Every (square, entry) pair of the lists, with the chunk it came in.
+// Every (tile, entry) pair of the lists, with the chunk it came in.
 struct Listed {
     int chunk;
-    uint32_t square, entry;
+    uint32_t tile, entry;
 };
 
 std::vector<Listed> listed(const corvane::OverlayUniforms& p, const corvane::BoundingBox& boxes,
@@ -139,8 +139,8 @@ std::vector<Listed> listed(const corvane::OverlayUniforms& p, const corvane::Bou
     std::vector<Listed> all;
     std::vector<bool> reached(size_t(grid.count()), false);
     int chunk = 0;
-    corvane::SortConnectionsIntoSquares(p, boxes, corvane::FrameConnections(p, {}), grid, maxEntries,
-                                        [&](const corvane::SquareLists& lists) {
+    corvane::SortConnectionsIntoTiles(p, boxes, corvane::FrameConnections(p, {}), grid, maxEntries,
+                                        [&](const corvane::TileLists& lists) {
                                             for (uint32_t s = 0; s < uint32_t(grid.count()); ++s)
                                                 for (uint32_t i = 0; i < lists.table[s * 2 + 1]; ++i)
                                                     all.push_back({chunk, s, lists.entries[lists.table[s * 2] + i]});
@@ -151,8 +151,8 @@ std::vector<Listed> listed(const corvane::OverlayUniforms& p, const corvane::Bou
 }
 
 // Small chunks list the very pairs that one chunk does, each connection's
-// squares all in one chunk, each square's entries in the connections' order.
-TEST(SquareLists, ChunksListEveryPairOnceAndKeepAConnectionWhole)
+// tiles all in one chunk, each tile's entries in the connections' order.
+TEST(TileLists, ChunksListEveryPairOnceAndKeepAConnectionWhole)
 {
     const int w = 100, h = 70;
     Uniforms u;
@@ -174,25 +174,25 @@ TEST(SquareLists, ChunksListEveryPairOnceAndKeepAConnectionWhole)
     auto pairs = [](const std::vector<Listed>& l) {
         std::multiset<std::pair<uint32_t, uint32_t>> s;
         for (const Listed& x : l)
-            s.insert({x.square, x.entry});
+            s.insert({x.tile, x.entry});
         return s;
     };
     EXPECT_EQ(pairs(chunked), pairs(whole));
     std::map<uint32_t, int> chunkOf;
     for (const Listed& x : chunked)
         ASSERT_EQ(chunkOf.emplace(x.entry, x.chunk).first->second, x.chunk) << "connection " << x.entry;
-    // Full lists its pairs by start box, then end box: so does each square.
+    // Full lists its pairs by start box, then end box: so does each tile.
     auto order = [](uint32_t entry) { return std::make_pair(entry & 0xFFFFu, entry >> 16); };
     for (size_t i = 1; i < whole.size(); ++i) {
-        if (whole[i].square == whole[i - 1].square) {
+        if (whole[i].tile == whole[i - 1].tile) {
             ASSERT_LT(order(whole[i - 1].entry), order(whole[i].entry));
         }
     }
 }
 
-// Boxes are listed in box order in every square; more entries than allowed
+// Boxes are listed in box order in every tile; more entries than allowed
 // list none, and the caller takes every box instead.
-TEST(SquareLists, BoxesInBoxOrderOrNoneBeyondTheLimit)
+TEST(TileLists, BoxesInBoxOrderOrNoneBeyondTheLimit)
 {
     const int w = 64, h = 48;
     Uniforms u;
@@ -207,16 +207,16 @@ TEST(SquareLists, BoxesInBoxOrderOrNoneBeyondTheLimit)
     const corvane::TileGrid grid(w, h);
     corvane::BoxLayers on;
     on.fill = on.border = true;
-    corvane::SquareLists lists;
+    corvane::TileLists lists;
     std::vector<bool> reached(size_t(grid.count()), false);
-    ASSERT_TRUE(corvane::SortBoxesIntoSquares(p, on, boxes, grid, 1000, lists, reached));
-    EXPECT_EQ(lists.mostInOneSquare, 5u);
+    ASSERT_TRUE(corvane::SortBoxesIntoTiles(p, on, boxes, grid, 1000, lists, reached));
+    EXPECT_EQ(lists.mostInOneTile, 5u);
     for (int s = 0; s < grid.count(); ++s)
         for (uint32_t i = 1; i < lists.table[size_t(s) * 2 + 1]; ++i)
             ASSERT_LT(lists.entries[lists.table[size_t(s) * 2] + i - 1], lists.entries[lists.table[size_t(s) * 2] + i]);
-    corvane::SquareLists none;
+    corvane::TileLists none;
     std::vector<bool> untouched(size_t(grid.count()), false);
-    EXPECT_FALSE(corvane::SortBoxesIntoSquares(p, on, boxes, grid, lists.entries.size() - 1, none, untouched));
+    EXPECT_FALSE(corvane::SortBoxesIntoTiles(p, on, boxes, grid, lists.entries.size() - 1, none, untouched));
     EXPECT_TRUE(none.entries.empty());
     EXPECT_EQ(std::count(untouched.begin(), untouched.end(), true), 0);
 }

@@ -15,7 +15,7 @@ set(CORVANE_OVERLAY_PIECES
   ${_overlay_dir}/prelude.glsl
   ${CORVANE_SHADER_DIR}/shared/limits.glsl
   ${CORVANE_SHADER_DIR}/shared/reach.glsl
-  ${_overlay_dir}/squares.glsl
+  ${_overlay_dir}/tiles.glsl
   ${_overlay_dir}/picture.glsl
   ${_overlay_dir}/screening.glsl
   ${_overlay_dir}/boxes.glsl

@@ -142,25 +142,25 @@ float connectionCoverage(vec2 pos, vec2 resolution)
 
 #ifdef FRAME_LINE_PASS
 // One line draw of a frame. The CPU has sorted the frame's connections into
-// the squares of the frame that they may reach (SquareLists.cpp); this draw
-// takes the pixel's square's entries from batchStart on, LINE_BATCH at most,
+// the tiles of the frame that they may reach (TileLists.cpp); this draw
+// takes the pixel's tile's entries from batchStart on, LINE_BATCH at most,
 // and writes their largest coverage. The draws of the other batches, and of
 // further chunks of connections, meet in the target by max blending, so the
 // pixel ends with the largest coverage of all, whatever the order.
-uniform usamplerBuffer tileTable;   // per square: first entry, number of entries
-uniform usamplerBuffer tileEntries; // per entry: start box | end box << 16
+uniform usamplerBuffer lineTileTable;   // per tile: first entry, number of entries
+uniform usamplerBuffer lineTileEntries; // per entry: start box | end box << 16
 uniform int batchStart;
 
 ivec2 entryEnds(int entry)
 {
-    uint ends = texelFetch(tileEntries, entry).r;
+    uint ends = texelFetch(lineTileEntries, entry).r;
     return ivec2(int(ends & 0xFFFFu), int(ends >> 16));
 }
 
 float batchLineCoverage(vec2 pos, vec2 resolution)
 {
     ivec2 tile = ivec2(gl_FragCoord.xy) / TILE_SIZE;
-    uvec4 span = texelFetch(tileTable, tile.y * tileColumns + tile.x);
+    uvec4 span = texelFetch(lineTileTable, tile.y * tileColumns + tile.x);
     int first = int(span.x) + batchStart;
     int count = min(int(span.y) - batchStart, LINE_BATCH);
     vec2 reach = connectionReach();

@@ -11,8 +11,8 @@ const int MAX_BLUR_REACH = 20;
 // the widest window.
 const int PACK_MARGIN = (MAX_BLUR_REACH + 3) / 4;
 
-// Side in pixels of the squares of the frame that the overlay's items are
-// sorted into; a square's items are the ones whose reach touches it.
+// Side in pixels of the tiles of the frame that the overlay's items are
+// sorted into; a tile's items are the ones whose reach touches it.
 const int TILE_SIZE = 16;
 
 // Connections one overlay draw evaluates at a pixel at most. A connection

@@ -1,7 +1,7 @@
 
 // How far each overlay element can cover from where it is anchored, and where
 // a label lies: the overlay program screens items with these, and the CPU
-// sorts items into squares of the frame with the very same functions
+// sorts items into tiles of the frame with the very same functions
 // (Reach.cpp compiles this file as C++), so the two cannot drift apart.
 
 // Half the width of the soft edge of markers, connection lines and arrow heads.

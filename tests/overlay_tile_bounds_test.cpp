@@ -1,7 +1,7 @@
-// The squares of the frame that a frame's draws keep to, where a thickness
+// The tiles of the frame that a frame's draws keep to, where a thickness
 // rather than a size rules how far an element reaches: thick bars on small
 // markers, thick borders, thick lines with large heads, large fonts. The
-// elements sit at every offset within their squares, so a bound that fell
+// elements sit at every offset within their tiles, so a bound that fell
 // short anywhere would cut pixels off.
 #include "overlay_test_support.h"
 
@@ -20,8 +20,8 @@ namespace {
 constexpr int kWidth = 192;
 constexpr int kHeight = 144;
 
-// Boxes whose centres step by a little more than a square, so that they take
-// every offset within the squares of the frame.
+// Boxes whose centres step by a little more than a tile, so that they take
+// every offset within the tiles of the frame.
 Boxes steppedBoxes(double step, double half)
 {
     Boxes boxes;
@@ -39,9 +39,9 @@ struct BoundCase {
 
 void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
-class SquareBounds : public testing::TestWithParam<BoundCase> {};
+class TileBounds : public testing::TestWithParam<BoundCase> {};
 
-TEST_P(SquareBounds, KeepEveryPixelOfTheModelAndOfTheGeneralProgram)
+TEST_P(TileBounds, KeepEveryPixelOfTheModelAndOfTheGeneralProgram)
 {
     const BoundCase& c = GetParam();
     Uniforms u;
@@ -85,7 +85,7 @@ void thickLines(Uniforms& u, int filled)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ThicknessOverSize, SquareBounds,
+    ThicknessOverSize, TileBounds,
     testing::Values(
         BoundCase{"ThickBarsOnSmallPluses", [](Uniforms& u) { thickBars(u, 1); }, 17.3, 1},
         BoundCase{"ThickBarsOnSmallCrosses", [](Uniforms& u) { thickBars(u, 2); }, 17.3, 1},

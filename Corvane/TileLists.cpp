@@ -1,4 +1,4 @@
-#include "SquareLists.h"
+#include "TileLists.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,15 +35,15 @@ std::vector<Connection> FrameConnections(const OverlayUniforms &u, const std::ve
 
 namespace {
 
-// Items and the squares they may touch, gathered item by item, then sorted.
+// Items and the tiles they may touch, gathered item by item, then sorted.
 class Gathered {
 public:
     explicit Gathered(const TileGrid &grid)
         : grid_(grid), listedBy_(std::size_t(grid.count()), std::numeric_limits<uint32_t>::max()) {}
 
-    std::size_t size() const { return squares_.size(); }
+    std::size_t size() const { return tiles_.size(); }
 
-    // Lists entry in every square that rects meet, once a square; item
+    // Lists entry in every tile that rects meet, once a tile; item
     // numbers the caller's items, one number each.
     void add(const std::vector<PixelRect> &rects, uint32_t item, uint32_t entry, std::vector<bool> &reached) {
         for (const PixelRect &r : rects) {
@@ -55,44 +55,44 @@ public:
                     if (listedBy_[s] == item) continue;
                     listedBy_[s] = item;
                     reached[s] = true;
-                    squares_.push_back(uint32_t(s));
+                    tiles_.push_back(uint32_t(s));
                     entries_.push_back(entry);
                 }
         }
     }
 
-    // A counting sort by square, which keeps each square's entries in order;
+    // A counting sort by tile, which keeps each tile's entries in order;
     // then forgets what it gathered.
-    void sortInto(SquareLists &lists) {
+    void sortInto(TileLists &lists) {
         const std::size_t count = std::size_t(grid_.count());
         lists.table.assign(count * 2, 0);
-        for (uint32_t s : squares_) ++lists.table[std::size_t(s) * 2 + 1];
+        for (uint32_t s : tiles_) ++lists.table[std::size_t(s) * 2 + 1];
         uint32_t first = 0;
-        lists.mostInOneSquare = 0;
+        lists.mostInOneTile = 0;
         for (std::size_t s = 0; s < count; ++s) {
             lists.table[s * 2] = first;
             first += lists.table[s * 2 + 1];
-            lists.mostInOneSquare = std::max(lists.mostInOneSquare, lists.table[s * 2 + 1]);
+            lists.mostInOneTile = std::max(lists.mostInOneTile, lists.table[s * 2 + 1]);
         }
         lists.entries.resize(entries_.size());
         std::vector<uint32_t> next(count);
         for (std::size_t s = 0; s < count; ++s) next[s] = lists.table[s * 2];
-        for (std::size_t i = 0; i < squares_.size(); ++i) lists.entries[next[squares_[i]]++] = entries_[i];
-        squares_.clear();
+        for (std::size_t i = 0; i < tiles_.size(); ++i) lists.entries[next[tiles_[i]]++] = entries_[i];
+        tiles_.clear();
         entries_.clear();
     }
 
 private:
     const TileGrid &grid_;
-    std::vector<uint32_t> listedBy_; // the item that last listed each square
-    std::vector<uint32_t> squares_, entries_;
+    std::vector<uint32_t> listedBy_; // the item that last listed each tile
+    std::vector<uint32_t> tiles_, entries_;
 };
 
 } // namespace
 
-void SortConnectionsIntoSquares(const OverlayUniforms &u, const BoundingBox &boxes,
+void SortConnectionsIntoTiles(const OverlayUniforms &u, const BoundingBox &boxes,
                                 const std::vector<Connection> &connections, const TileGrid &grid,
-                                std::size_t maxEntries, const std::function<void(const SquareLists &)> &draw,
+                                std::size_t maxEntries, const std::function<void(const TileLists &)> &draw,
                                 std::vector<bool> &reached) {
     const double W = grid.width(), H = grid.height();
     auto centre = [&](int k, double &x, double &y) {
@@ -101,7 +101,7 @@ void SortConnectionsIntoSquares(const OverlayUniforms &u, const BoundingBox &box
         y = (double(b[1]) + b[3]) * 0.5 * H;
     };
     Gathered gathered(grid);
-    SquareLists lists;
+    TileLists lists;
     auto flush = [&] {
         if (gathered.size() == 0) return;
         gathered.sortInto(lists);
@@ -121,8 +121,8 @@ void SortConnectionsIntoSquares(const OverlayUniforms &u, const BoundingBox &box
     flush();
 }
 
-bool SortBoxesIntoSquares(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes,
-                          const TileGrid &grid, std::size_t maxEntries, SquareLists &lists,
+bool SortBoxesIntoTiles(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes,
+                          const TileGrid &grid, std::size_t maxEntries, TileLists &lists,
                           std::vector<bool> &reached) {
     Gathered gathered(grid);
     std::vector<bool> mine(reached.size(), false);

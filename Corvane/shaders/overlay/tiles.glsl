@@ -1,23 +1,23 @@
-// Squares of the frame: the boxes whose layers may show at this pixel. The
+// Tiles of the frame: the boxes whose layers may show at this pixel. The
 // general program takes all of them. A frame's program takes those that the
-// CPU listed for the pixel's square of the frame (SquareLists.cpp), in box
-// order, or all of them when the frame has no lists (boxesBySquare 0).
+// CPU listed for the pixel's tile of the frame (TileLists.cpp), in box
+// order, or all of them when the frame has no lists (boxesByTile 0).
 #ifdef FRAME_CONSTANTS
 uniform int tileColumns;
 #endif
 #if defined(FRAME_CONSTANTS) && !defined(FRAME_LINE_PASS)
-uniform usamplerBuffer boxSquareTable;   // per square: first entry, number of entries
-uniform usamplerBuffer boxSquareEntries; // per entry: a box index
-uniform int boxesBySquare;
+uniform usamplerBuffer boxTileTable;   // per tile: first entry, number of entries
+uniform usamplerBuffer boxTileEntries; // per entry: a box index
+uniform int boxesByTile;
 int boxListFirst = 0;
 int boxListCount = 0;
 
 void findBoxList()
 {
     boxListCount = min(bboxCount, MAX_BOXES);
-    if (boxesBySquare != 0) {
+    if (boxesByTile != 0) {
         ivec2 tile = ivec2(gl_FragCoord.xy) / TILE_SIZE;
-        uvec4 span = texelFetch(boxSquareTable, tile.y * tileColumns + tile.x);
+        uvec4 span = texelFetch(boxTileTable, tile.y * tileColumns + tile.x);
         boxListFirst = int(span.x);
         boxListCount = int(span.y);
     }
@@ -30,7 +30,7 @@ int boxesHere()
 
 int boxAt(int i)
 {
-    return boxesBySquare != 0 ? int(texelFetch(boxSquareEntries, boxListFirst + i).r) : i;
+    return boxesByTile != 0 ? int(texelFetch(boxTileEntries, boxListFirst + i).r) : i;
 }
 #else
 int boxesHere()
