@@ -96,4 +96,3 @@ vec2 boxCentre(int k, vec2 resolution)
     vec4 b = bboxes[k];
     return vec2((b.x + b.z) * 0.5 * resolution.x, (b.y + b.w) * 0.5 * resolution.y);
 }
-

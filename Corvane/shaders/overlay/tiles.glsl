@@ -1,7 +1,10 @@
 // Tiles of the frame: the boxes whose layers may show at this pixel. The
 // general program takes all of them. A frame's program takes those that the
 // CPU listed for the pixel's tile of the frame (TileLists.cpp), in box
-// order, or all of them when the frame has no lists (boxesByTile 0).
+// order, or all of them when the frame has no lists (boxesByTile 0). Either
+// way a pixel walks at most the block's 512 boxes, a few thousand loop
+// iterations for all its layers, well inside what a software rasteriser
+// allows one invocation.
 #ifdef FRAME_CONSTANTS
 uniform int tileColumns;
 #endif
