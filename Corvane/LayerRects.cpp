@@ -15,25 +15,6 @@ PixelRect Around(double x, double y, double reach) { return {x - reach, y - reac
 
 PixelRect Widened(PixelRect r, double pad) { return {r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad}; }
 
-// Marked tiles of the frame.
-class Marks {
-public:
-    explicit Marks(int width, int height) : grid_(width, height), marked_(std::size_t(grid_.count()), false) {}
-    void mark(const PixelRect &r) {
-        int c0, r0, c1, r1;
-        if (!grid_.span(r, c0, r0, c1, r1)) return;
-        for (int row = r0; row <= r1; ++row)
-            for (int c = c0; c <= c1; ++c) marked_[std::size_t(row) * grid_.columns() + c] = true;
-    }
-    std::vector<ScissorRect> runs() const {
-        return grid_.runs([this](int tile) { return bool(marked_[std::size_t(tile)]); });
-    }
-
-private:
-    TileGrid grid_;
-    std::vector<bool> marked_;
-};
-
 } // namespace
 
 TileGrid::TileGrid(int width, int height)
@@ -111,37 +92,13 @@ void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &
     }
 }
 
-namespace {
-
-std::vector<ScissorRect> RectsOf(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes, int width,
-                                 int height) {
-    Marks marks(width, height);
-    std::vector<PixelRect> rects;
-    for (int k = 0; k < u.bboxCount; ++k) BoxRects(u, on, boxes, k, width, height, rects);
-    for (const PixelRect &r : rects) marks.mark(r);
-    return marks.runs();
-}
-
-} // namespace
-
-std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
-                                       int width, int height) {
-    BoxLayers on;
-    on.fill = fillShown;
-    on.border = true;
-    return RectsOf(u, on, boxes, width, height);
-}
-
-std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
-    BoxLayers on;
-    on.marker = true;
-    return RectsOf(u, on, boxes, width, height);
-}
-
-std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height) {
-    BoxLayers on;
-    on.label = true;
-    return RectsOf(u, on, boxes, width, height);
+void MarkTiles(const TileGrid &grid, const std::vector<PixelRect> &rects, std::vector<bool> &marked) {
+    for (const PixelRect &r : rects) {
+        int c0, r0, c1, r1;
+        if (!grid.span(r, c0, r0, c1, r1)) continue;
+        for (int row = r0; row <= r1; ++row)
+            for (int c = c0; c <= c1; ++c) marked[std::size_t(row) * grid.columns() + c] = true;
+    }
 }
 
 } // namespace corvane

@@ -1,6 +1,6 @@
-// Where a frame's layers may show: tiles of the frame that a conservative
-// bound of each box's fill and border, or of each line, marker and label,
-// reaches, as scissor rectangles.
+// Where a frame's layers may show: rectangles that conservatively bound each
+// box's fill and border, marker and label, and each connection, and the
+// tiles of the frame they meet.
 #pragma once
 
 #include "Detection.h"
@@ -62,12 +62,8 @@ struct BoxLayers {
 void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes, int k, int width, int height,
               std::vector<PixelRect> &out);
 
-// Runs of tiles that hold every pixel of a box's fill (when fillShown) or
-// border, of a marker, or of a label, of the first u.bboxCount boxes.
-std::vector<ScissorRect> BoxLayerRects(const OverlayUniforms &u, bool fillShown, const BoundingBox &boxes,
-                                       int width, int height);
-std::vector<ScissorRect> MarkerRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height);
-std::vector<ScissorRect> LabelRects(const OverlayUniforms &u, const BoundingBox &boxes, int width, int height);
+// Marks every tile of grid that one of rects meets.
+void MarkTiles(const TileGrid &grid, const std::vector<PixelRect> &rects, std::vector<bool> &marked);
 
 template <class Keep> std::vector<ScissorRect> TileGrid::runs(Keep keep) const {
     std::vector<ScissorRect> rects;

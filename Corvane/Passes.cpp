@@ -288,12 +288,7 @@ void DrawOverlayWith(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData &rd, int width,
     if (!byTile) {
         std::vector<PixelRect> rects;
         for (int k = 0; k < u.bboxCount; ++k) BoxRects(u, on, boxes, k, width, height, rects);
-        for (const PixelRect &r : rects) {
-            int c0, r0, c1, r1;
-            if (!grid.span(r, c0, r0, c1, r1)) continue;
-            for (int row = r0; row <= r1; ++row)
-                for (int c = c0; c <= c1; ++c) shown[std::size_t(row) * grid.columns() + c] = true;
-        }
+        MarkTiles(grid, rects, shown);
     }
     const std::vector<ScissorRect> rects = grid.runs([&](int tile) { return bool(shown[std::size_t(tile)]); });
     if (rects.empty()) return;

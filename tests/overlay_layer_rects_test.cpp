@@ -83,15 +83,29 @@ TEST_P(LayerRects, HoldEveryPixelTheModelShows)
         list.addBox(b[0], b[1], b[2], b[3]);
     const corvane::OverlayUniforms p = programUniforms(u, int(boxes.size()));
     const auto tree = corvane::SpanningTreeEdges(list, kWidth, kHeight);
-    const auto boxRects = corvane::BoxLayerRects(p, u.fillOpacity > 0, list, kWidth, kHeight);
-    // The tiles that the line draws list some connection in.
+    // The tiles that the rectangles of one layer of every box meet.
     const corvane::TileGrid grid(kWidth, kHeight);
+    auto tilesOf = [&](corvane::BoxLayers on) {
+        std::vector<corvane::PixelRect> rects;
+        for (int k = 0; k < p.bboxCount; ++k)
+            corvane::BoxRects(p, on, list, k, kWidth, kHeight, rects);
+        std::vector<bool> marked(size_t(grid.count()), false);
+        corvane::MarkTiles(grid, rects, marked);
+        return grid.runs([marked](int tile) { return bool(marked[size_t(tile)]); });
+    };
+    corvane::BoxLayers boxLayers, markers, labels;
+    boxLayers.fill = u.fillOpacity > 0;
+    boxLayers.border = true;
+    markers.marker = true;
+    labels.label = true;
+    const auto boxRects = tilesOf(boxLayers);
+    // The tiles that the line draws list some connection in.
     std::vector<bool> reached(size_t(grid.count()), false);
     corvane::SortConnectionsIntoTiles(p, list, corvane::FrameConnections(p, tree), grid, 1000,
                                         [](const corvane::TileLists&) {}, reached);
     const auto lineRects = grid.runs([&](int tile) { return bool(reached[size_t(tile)]); });
-    const auto markerRects = corvane::MarkerRects(p, list, kWidth, kHeight);
-    const auto labelRects = corvane::LabelRects(p, list, kWidth, kHeight);
+    const auto markerRects = tilesOf(markers);
+    const auto labelRects = tilesOf(labels);
 
     int shown = 0;
     for (int y = 0; y < kHeight; ++y)
