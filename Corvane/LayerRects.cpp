@@ -18,17 +18,17 @@ PixelRect Widened(PixelRect r, double pad) { return {r.x0 - pad, r.y0 - pad, r.x
 } // namespace
 
 TileGrid::TileGrid(int width, int height)
-    : width_(width), height_(height), columns_((width + kNearTile - 1) / kNearTile),
-      rows_((height + kNearTile - 1) / kNearTile) {}
+    : width_(width), height_(height), columns_((width + kTileSize - 1) / kTileSize),
+      rows_((height + kTileSize - 1) / kTileSize) {}
 
 bool TileGrid::span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) const {
     const double x0 = std::max(r.x0, 0.0), y0 = std::max(r.y0, 0.0);
     const double x1 = std::min(r.x1, double(width_) - 0.5), y1 = std::min(r.y1, double(height_) - 0.5);
     if (!(x0 <= x1 && y0 <= y1)) return false;
-    c0 = int(x0) / kNearTile;
-    r0 = int(y0) / kNearTile;
-    c1 = int(x1) / kNearTile;
-    r1 = int(y1) / kNearTile;
+    c0 = int(x0) / kTileSize;
+    r0 = int(y0) / kTileSize;
+    c1 = int(x1) / kTileSize;
+    r1 = int(y1) / kTileSize;
     return true;
 }
 
@@ -45,7 +45,7 @@ void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2
         y = s * s * p0y + 2 * s * t * p1y + t * t * p2y;
     };
     const double polygon = std::hypot(p1x - p0x, p1y - p0y) + std::hypot(p2x - p1x, p2y - p1y);
-    const int pieces = std::max(1, int(std::ceil(polygon / kNearTile)));
+    const int pieces = std::max(1, int(std::ceil(polygon / kTileSize)));
     // A piece of parameter length 1/pieces strays from its chord by |p0 - 2 p1 + p2| / (4 pieces^2).
     const double stray = std::hypot(p0x - 2 * p1x + p2x, p0y - 2 * p1y + p2y) / (4.0 * pieces * pieces);
     const double pad = double(StrokeReach(u.lineThickness)) + stray + kPad;

@@ -17,7 +17,7 @@ struct ScissorRect {
 };
 
 // Pixels a side of a tile; the overlay program finds a pixel's tile by it.
-constexpr int kNearTile = corvane_shader_limits::TILE_SIZE;
+constexpr int kTileSize = corvane_shader_limits::TILE_SIZE;
 
 // A rectangle in pixels, x0 <= x1 and y0 <= y1 when it holds anything.
 struct PixelRect {
@@ -75,8 +75,8 @@ template <class Keep> std::vector<ScissorRect> TileGrid::runs(Keep keep) const {
             }
             const int first = c;
             while (c < columns_ && keep(r * columns_ + c)) ++c;
-            const int x = first * kNearTile, y = r * kNearTile;
-            rects.push_back({x, y, std::min(c * kNearTile, width_) - x, std::min(y + kNearTile, height_) - y});
+            const int x = first * kTileSize, y = r * kTileSize;
+            rects.push_back({x, y, std::min(c * kTileSize, width_) - x, std::min(y + kTileSize, height_) - y});
         }
     return rects;
 }
