@@ -56,13 +56,13 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-struct SceneSpec {
+struct BenchScene {
     const char *name;
     int boxes;          // 0: the default scene of ten discs
     A_long connection;  // popup value, 0 for the default
 };
 
-constexpr SceneSpec kScenes[] = {
+constexpr BenchScene kScenes[] = {
     {"default", 0, 0}, {"sequential512", 512, 1}, {"star512", 512, 2}, {"full512", 512, 3}, {"mst512", 512, 4},
 };
 
@@ -70,15 +70,15 @@ constexpr SceneSpec kScenes[] = {
 
 int FramesChild(const std::string &pluginPath, const std::string &scene, int tenths) {
     std::cout.rdbuf(nullptr); // the layer prints the OpenGL version at each start
-    const SceneSpec *spec = nullptr;
-    for (const SceneSpec &s : kScenes)
-        if (scene == s.name) spec = &s;
-    if (!spec) return 2;
+    const BenchScene *chosen = nullptr;
+    for (const BenchScene &s : kScenes)
+        if (scene == s.name) chosen = &s;
+    if (!chosen) return 2;
     PluginSession session(pluginPath);
     corvane_test::Instance inst(session.host);
     inst.SetColor(PARAM_KEY_COLOR, kKeyGreen);
-    if (spec->connection > 0) inst.SetPopup(PARAM_CONNECTION_TYPE, spec->connection);
-    const auto in = spec->boxes > 0 ? MakeGridScene(kWidth, kHeight, spec->boxes)
+    if (chosen->connection > 0) inst.SetPopup(PARAM_CONNECTION_TYPE, chosen->connection);
+    const auto in = chosen->boxes > 0 ? MakeGridScene(kWidth, kHeight, chosen->boxes)
                                     : MakeScene(kWidth, kHeight, Depth::Bits8);
     const auto out = std::make_shared<World>(kWidth, kHeight, Depth::Bits8);
     long errors = 0;
@@ -111,7 +111,7 @@ std::string RunFrames(const Options &options) {
     std::snprintf(line, sizeof line, "%-14s %10s %10s%s\n", "scene", "first", "frame",
                   before ? "   before: first      frame   after/before" : "");
     text += line;
-    for (const SceneSpec &scene : kScenes) {
+    for (const BenchScene &scene : kScenes) {
         std::vector<double> now, earlier;
         for (int r = 0; r < rounds; ++r)
             for (int which = 0; which < (before ? 2 : 1); ++which) {
