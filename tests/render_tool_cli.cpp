@@ -15,6 +15,7 @@
 
 using render_tool_test::RunTool;
 using render_tool_test::ScratchDir;
+using render_tool_test::ToolLines;
 using render_tool_test::ToolRun;
 
 namespace {
@@ -23,14 +24,6 @@ std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// stderr without the plug-in's OpenGL start-up report, which goes there too.
-std::vector<std::string> ToolLines(const std::string &err) {
-    std::vector<std::string> lines;
-    for (const std::string &line : Lines(err))
-        if (!line.empty() && line.rfind("OpenGL ", 0) != 0) lines.push_back(line);
     return lines;
 }
 
@@ -252,6 +245,7 @@ TEST(RenderToolCli, SeveralInputsOnSeveralThreadsGiveOneOutputEach) {
     }
     const ToolRun run = RunTool(dir, args + "c.jpg b.png --threads 4 --depth 32 -o out/frames");
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ToolLines(run.err), std::vector<std::string>()); // every start-up report whole
     for (int i = 0; i < 6; ++i) ExpectPng(dir / ("out/frames/f" + std::to_string(i) + ".png"), 20 + i, 10 + i, 16);
     ExpectPng(dir / "out/frames/c.png", 33, 21, 16);
     ExpectPng(dir / "out/frames/b.png", 17, 9, 16);

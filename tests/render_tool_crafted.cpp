@@ -176,11 +176,10 @@ TEST_P(RenderToolCrafted, OneCleanLineOrARender) {
         EXPECT_TRUE(std::filesystem::exists(dir / "result.png"));
         return;
     }
-    // The plug-in's start-up report comes first; the tool's own line is the last.
-    const size_t last = run.err.rfind('\n', run.err.size() - 2);
-    const std::string line = run.err.substr(last == std::string::npos ? 0 : last + 1);
-    EXPECT_EQ(line.rfind("corvane-render: ", 0), 0u) << run.err;
-    EXPECT_NE(line.find(c.message), std::string::npos) << run.err;
+    const std::vector<std::string> lines = ToolLines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(lines[0].rfind("corvane-render: ", 0), 0u) << run.err;
+    EXPECT_NE(lines[0].find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "result.png"));
 }
 
