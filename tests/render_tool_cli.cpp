@@ -138,7 +138,7 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
         {"-o x.png --threads two", "--threads must be a whole number from 1 to 1024, not 'two'", 2},
         {"missing.png -o x.png", "cannot read 'missing.png': No such file or directory", 1},
         {"notes.txt -o x.png", "'notes.txt' is not a PNG or JPEG image we can read", 1},
-        {"cut.png -o x.png", "'cut.png' is not a PNG or JPEG image we can read (", 1},
+        {"cut.png -o x.png", "'cut.png' is a truncated PNG (the file ends early)", 1},
         {"folder -o x.png", "cannot read 'folder': it is a folder", 1},
         {"-o x.png --param bogus=1", "unknown parameter 'bogus' (see --help for the names)", 2},
         {"-o x.png --param threshold=150", "threshold=150: out of range 0 to 100", 2},
@@ -309,7 +309,7 @@ TEST(RenderToolCli, BatchAttemptsEveryFrameAndListsTheFailures) {
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[0], "corvane-render: 2 of 4 frames failed:");
     EXPECT_EQ(lines[1], "  'b.png' is not a PNG or JPEG image we can read");
-    EXPECT_EQ(lines[2].rfind("  'c.png' is not a PNG or JPEG image we can read (", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2], "  'c.png' is a truncated PNG (the file ends early)");
     EXPECT_EQ(Lines(run.out).size(), 2u);
 }
 
