@@ -124,7 +124,14 @@ Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::
 
     std::atomic<size_t> next{0};
     std::mutex out_mutex;
+    // Mesa's llvmpipe walks every context's binning state, unlocked, each time
+    // a texture is bound or mapped (llvmpipe_flush_resource). Render threads
+    // that start their contexts and build their programs at the same moment
+    // crash in that walk: about 1 run in 70 of 200 frames on 100 threads. So a
+    // thread's first frame, which does both, runs while no other first frame does.
+    std::mutex first_frames;
     auto work = [&] {
+        bool started = false;
         for (size_t i = next++; i < plan.jobs.size(); i = next++) {
             const Job &job = plan.jobs[i];
             if (!readable[i]) continue;
@@ -133,7 +140,10 @@ Outcome RenderJobs(const Options &options, const std::string &plugin_path, std::
                     ToWorld(job.input.empty() ? SampleScene() : ReadImage(job.input, limits), options.depth);
                 std::shared_ptr<World> result;
                 try {
+                    std::unique_lock<std::mutex> first(first_frames, std::defer_lock);
+                    if (!started) first.lock();
                     result = session.Render(instance, input, A_long(i));
+                    started = true;
                 } catch (const std::runtime_error &e) {
                     throw std::runtime_error(Named(job) + ": " + e.what());
                 }
