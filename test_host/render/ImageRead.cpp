@@ -42,9 +42,10 @@ Image Read(const std::string &path, const PictureLimits &limits, bool header_onl
 
 Image ReadImage(const std::string &path, const PictureLimits &limits) { return Read(path, limits, false); }
 
-std::string ProbeImage(const std::string &path, const PictureLimits &limits) {
+std::string ProbeImage(const std::string &path, const PictureLimits &limits, Image *header) {
     try {
-        Read(path, limits, true);
+        const Image read = Read(path, limits, true);
+        if (header) *header = read;
     } catch (const std::runtime_error &e) {
         return e.what();
     }
