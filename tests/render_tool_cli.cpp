@@ -141,6 +141,8 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
         {"cut.png -o x.png", "'cut.png' is a truncated PNG (the file ends early)", 1},
         {"folder -o x.png", "cannot read 'folder': it is a folder", 1},
         {"-o x.png --param bogus=1", "unknown parameter 'bogus' (see --help for the names)", 2},
+        {"missing.png -o x.png --param bogus=1", "unknown parameter 'bogus' (see --help for the names)", 2},
+        {"a.png -o " + std::string(300, 'n') + ".png", "cannot write '" + std::string(300, 'n') + ".png': File name too long", 2},
         {"-o x.png --param threshold=150", "threshold=150: out of range 0 to 100", 2},
         {"-o x.png --param key_color=green", "key_color=green: expected a colour #RRGGBB or #RRGGBBAA", 2},
         {"-o x.png --param show_mask=maybe", "show_mask=maybe: expected on/off, true/false or 1/0", 2},
