@@ -37,7 +37,7 @@ void ArmErrorCallback()
 
 // Render threads may start their contexts at the same moment; each report's
 // six lines are written under this one lock, so reports never interleave.
-std::mutex reportMutex;
+std::mutex S_reportLock;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void InitializeOpenGLBindings()
 {
     RegisterSharedBinding(kPrintGLDiagnostics ? ArmErrorCallback : nullptr);
 
-    const std::lock_guard<std::mutex> lock(reportMutex);
+    const std::lock_guard<std::mutex> lock(S_reportLock);
     std::cout << std::endl;
     std::cout << "OpenGL Version:  " << glbinding::ContextInfo::version() << std::endl;
     std::cout << "OpenGL Vendor:   " << glbinding::ContextInfo::vendor() << std::endl;
