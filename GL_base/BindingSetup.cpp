@@ -11,6 +11,7 @@
 #include <glbinding/gl33core/gl.h>
 
 #include <iostream>
+#include <mutex>
 
 using namespace gl33core;
 
@@ -34,12 +35,17 @@ void ArmErrorCallback()
     glbinding::setAfterCallback(PrintGLErrorAfterCall);
 }
 
+// Render threads may start their contexts at the same moment; each report's
+// six lines are written under this one lock, so reports never interleave.
+std::mutex S_reportLock;
+
 } // namespace
 
 void InitializeOpenGLBindings()
 {
     RegisterSharedBinding(kPrintGLDiagnostics ? ArmErrorCallback : nullptr);
 
+    const std::lock_guard<std::mutex> lock(S_reportLock);
     std::cout << std::endl;
     std::cout << "OpenGL Version:  " << glbinding::ContextInfo::version() << std::endl;
     std::cout << "OpenGL Vendor:   " << glbinding::ContextInfo::vendor() << std::endl;

@@ -59,11 +59,6 @@ struct UnsharedContext {
     std::vector<GLuint> textures = std::vector<GLuint>(32);
 };
 
-const char *const kReport = "\nOpenGL Version:  [0-9]+\\.[0-9]+\n"
-                            "OpenGL Vendor:   [^\n]+\n"
-                            "OpenGL Renderer: [^\n]+\n"
-                            "OpenGL Revision: [0-9]+ \\(gl\\.xml\\)\n\n";
-
 } // namespace
 
 TEST(ContextStart, EachStartPrintsOneReportAndRecordsItsExtensions)
@@ -76,8 +71,8 @@ TEST(ContextStart, EachStartPrintsOneReportAndRecordsItsExtensions)
     auto second = gl_base_test::StartRenderData();
     const std::string secondOutput = ::testing::internal::GetCapturedStdout();
 
-    EXPECT_TRUE(std::regex_match(firstOutput, std::regex(kReport))) << firstOutput;
-    EXPECT_TRUE(std::regex_match(secondOutput, std::regex(kReport))) << secondOutput;
+    EXPECT_TRUE(std::regex_match(firstOutput, std::regex(gl_base_test::kStartupReport))) << firstOutput;
+    EXPECT_TRUE(std::regex_match(secondOutput, std::regex(gl_base_test::kStartupReport))) << secondOutput;
     EXPECT_FALSE(first->glExtensions.empty());
     EXPECT_EQ(first->glExtensions.count(gl::GLextension::GL_ARB_uniform_buffer_object), 1u);
 }

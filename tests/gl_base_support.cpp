@@ -30,6 +30,11 @@ public:
 
 } // namespace
 
+const char *const kStartupReport = "\nOpenGL Version:  [0-9]+\\.[0-9]+\n"
+                                   "OpenGL Vendor:   [^\n]+\n"
+                                   "OpenGL Renderer: [^\n]+\n"
+                                   "OpenGL Revision: [0-9]+ \\(gl\\.xml\\)\n\n";
+
 std::shared_ptr<AESDK_OpenGL_EffectCommonData> ProcessWideContext() { return g_processWide; }
 
 std::unique_ptr<AESDK_OpenGL_EffectRenderData> StartRenderData()

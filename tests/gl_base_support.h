@@ -23,6 +23,9 @@ std::unique_ptr<AESDK_OpenGL_EffectRenderData> StartRenderData();
 void DrawSwizzle(AESDK_OpenGL_EffectRenderData &data, int width, int height, unsigned int source,
                  unsigned int target, float multiplier);
 
+// One context start's report on standard output, as a regular expression.
+extern const char *const kStartupReport;
+
 // Reads the RGBA float pixel (x, y) of the framebuffer bound for reading.
 struct Pixel {
     float r, g, b, a;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <regex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,4 +76,27 @@ TEST(ThreadedRendering, ContextsStartWhileOthersRender)
         thread.join();
     for (int i = 0; i < kRenderThreads; ++i)
         EXPECT_EQ(wrong[i], 0) << "render thread " << i;
+}
+
+// Contexts started on many threads at once: every start-up report comes out
+// whole, whatever the order of the threads.
+TEST(ThreadedRendering, ReportsOfContextsStartedTogetherStayWhole)
+{
+    constexpr int kThreads = 16;
+    std::atomic<bool> go{false};
+    ::testing::internal::CaptureStdout();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            SaveRestoreOGLContext guard;
+            gl_base_test::StartRenderData();
+        });
+    go = true;
+    for (auto &thread : threads)
+        thread.join();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string reports = "(" + std::string(gl_base_test::kStartupReport) + "){" + std::to_string(kThreads) + "}";
+    EXPECT_TRUE(std::regex_match(output, std::regex(reports))) << output;
 }

@@ -5,7 +5,9 @@ find_package(ZLIB REQUIRED)
 add_executable(corvane_render_tool_tests
   render_tool_cli.cpp
   render_tool_crafted.cpp
+  render_tool_descriptors.cpp
   render_tool_files.cpp
+  render_tool_memory.cpp
   render_tool_images.cpp
   render_tool_params.cpp
   render_tool_paths.cpp)

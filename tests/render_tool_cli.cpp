@@ -15,6 +15,7 @@
 
 using render_tool_test::RunTool;
 using render_tool_test::ScratchDir;
+using render_tool_test::ToolLines;
 using render_tool_test::ToolRun;
 
 namespace {
@@ -23,14 +24,6 @@ std::vector<std::string> Lines(const std::string &text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// stderr without the plug-in's OpenGL start-up report, which goes there too.
-std::vector<std::string> ToolLines(const std::string &err) {
-    std::vector<std::string> lines;
-    for (const std::string &line : Lines(err))
-        if (!line.empty() && line.rfind("OpenGL ", 0) != 0) lines.push_back(line);
     return lines;
 }
 
@@ -145,9 +138,11 @@ TEST(RenderToolCli, BadInputIsOneLineAndNonZeroExit) {
         {"-o x.png --threads two", "--threads must be a whole number from 1 to 1024, not 'two'", 2},
         {"missing.png -o x.png", "cannot read 'missing.png': No such file or directory", 1},
         {"notes.txt -o x.png", "'notes.txt' is not a PNG or JPEG image we can read", 1},
-        {"cut.png -o x.png", "'cut.png' is not a PNG or JPEG image we can read (", 1},
+        {"cut.png -o x.png", "'cut.png' is a truncated PNG (the file ends early)", 1},
         {"folder -o x.png", "cannot read 'folder': it is a folder", 1},
         {"-o x.png --param bogus=1", "unknown parameter 'bogus' (see --help for the names)", 2},
+        {"missing.png -o x.png --param bogus=1", "unknown parameter 'bogus' (see --help for the names)", 2},
+        {"a.png -o " + std::string(300, 'n') + ".png", "cannot write '" + std::string(300, 'n') + ".png': File name too long", 2},
         {"-o x.png --param threshold=150", "threshold=150: out of range 0 to 100", 2},
         {"-o x.png --param key_color=green", "key_color=green: expected a colour #RRGGBB or #RRGGBBAA", 2},
         {"-o x.png --param show_mask=maybe", "show_mask=maybe: expected on/off, true/false or 1/0", 2},
@@ -252,6 +247,7 @@ TEST(RenderToolCli, SeveralInputsOnSeveralThreadsGiveOneOutputEach) {
     }
     const ToolRun run = RunTool(dir, args + "c.jpg b.png --threads 4 --depth 32 -o out/frames");
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ToolLines(run.err), std::vector<std::string>()); // every start-up report whole
     for (int i = 0; i < 6; ++i) ExpectPng(dir / ("out/frames/f" + std::to_string(i) + ".png"), 20 + i, 10 + i, 16);
     ExpectPng(dir / "out/frames/c.png", 33, 21, 16);
     ExpectPng(dir / "out/frames/b.png", 17, 9, 16);
@@ -315,7 +311,7 @@ TEST(RenderToolCli, BatchAttemptsEveryFrameAndListsTheFailures) {
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[0], "corvane-render: 2 of 4 frames failed:");
     EXPECT_EQ(lines[1], "  'b.png' is not a PNG or JPEG image we can read");
-    EXPECT_EQ(lines[2].rfind("  'c.png' is not a PNG or JPEG image we can read (", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2], "  'c.png' is a truncated PNG (the file ends early)");
     EXPECT_EQ(Lines(run.out).size(), 2u);
 }
 

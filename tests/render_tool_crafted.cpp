@@ -1,6 +1,7 @@
 // Damaged and hostile picture files through corvane-render: each ends in one
 // clean line and exit status 1, or renders correctly. The ASan build runs
 // these against the sanitized decoders.
+#include "ImageRead.h"
 #include "PictureLimits.h"
 #include "render_tool_files.h"
 
@@ -14,6 +15,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace render_tool_test;
 
@@ -50,6 +56,16 @@ std::vector<uint8_t> HeaderOnlyPng(uint32_t w, uint32_t h) {
     std::vector<uint8_t> png = PngSignature();
     AppendChunk(png, "IHDR", Ihdr(w, h, 8, PNG_COLOR_TYPE_RGB));
     AppendChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    AppendChunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<uint8_t> WideInterlacedPng() {
+    std::vector<uint8_t> png = PngSignature();
+    std::vector<uint8_t> ihdr = Ihdr(268435456, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA);
+    ihdr[12] = 1; // Adam7
+    AppendChunk(png, "IHDR", ihdr);
+    AppendChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x60, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00});
     AppendChunk(png, "IEND", {});
     return png;
 }
@@ -101,9 +117,9 @@ const CraftedCase kCases[] = {
          std::fill(j.begin() + long(dht + 5), j.begin() + long(dht + 21), uint8_t(17));
          return j;
      },
-     1, "Bogus Huffman table definition"},
+     1, "'input' is a damaged JPEG (Bogus Huffman table definition)"},
     {"JpegTruncated", [](const ScratchDir &d) { auto j = SmallJpeg(d, 3); return Cut(j, j.size() / 2); }, 1,
-     "Premature end of JPEG file"},
+     "'input' is a truncated JPEG (Premature end of JPEG file)"},
     {"JpegHugeFrame",
      [](const ScratchDir &d) {
          std::vector<uint8_t> j = SmallJpeg(d, 3);
@@ -115,14 +131,14 @@ const CraftedCase kCases[] = {
     {"JpegCmyk", [](const ScratchDir &d) { return SmallJpeg(d, 4); }, 0, ""},
     {"JpegOf320Scans", ManyScanJpeg, 1, "(more than 256 scans)"},
     {"PngTruncatedPixels", [](const ScratchDir &d) { auto p = SmallPng(d); return Cut(p, p.size() * 2 / 3); }, 1,
-     "is not a PNG or JPEG image we can read ("},
+     "'input' is a truncated PNG (the file ends early)"},
     {"PngHeaderCrcWrong",
      [](const ScratchDir &) {
          std::vector<uint8_t> p = PngSignature();
          AppendChunk(p, "IHDR", Ihdr(4, 4, 8, PNG_COLOR_TYPE_RGB), false);
          return p;
      },
-     1, "IHDR: CRC error"},
+     1, "'input' is a damaged PNG (IHDR: CRC error)"},
     {"PngChunkNameOfControlBytes",
      [](const ScratchDir &) {
          std::vector<uint8_t> p = PngSignature();
@@ -130,7 +146,7 @@ const CraftedCase kCases[] = {
          AppendChunk(p, "\x1b[2J", {1, 2, 3});
          return p;
      },
-     1, "is not a PNG or JPEG image we can read ("},
+     1, "'input' is a damaged PNG ("},
     {"PngCompressedDataBroken",
      [](const ScratchDir &) {
          std::vector<uint8_t> p = PngSignature();
@@ -139,11 +155,15 @@ const CraftedCase kCases[] = {
          AppendChunk(p, "IEND", {});
          return p;
      },
-     1, "is not a PNG or JPEG image we can read ("},
+     1, "'input' is a damaged PNG ("},
     {"PngZeroWidth", [](const ScratchDir &) { return HeaderOnlyPng(0, 4); }, 1,
-     "is not a PNG or JPEG image we can read ("},
+     "'input' is a damaged PNG ("},
     {"Png16000Square", [](const ScratchDir &) { return HeaderOnlyPng(16000, 16000); }, 1,
      "picture too large: 16000x16000 (largest here: "},
+    // 69 bytes declaring a 16-bit RGBA interlaced row wider than any texture:
+    // libpng's row buffers for it would take gigabytes.
+    {"PngWideInterlaced16BitBomb", [](const ScratchDir &) { return WideInterlacedPng(); }, 1,
+     "picture too large: 268435456x1 (largest here: "},
     {"PngBeyondTheMemoryBudget", [](const ScratchDir &) { return HeaderOnlyPng(8192, 8192); }, 1,
      "picture too large: 8192x8192 (largest here: "},
     {"PngPaletteGrey16AndAlpha",
@@ -176,16 +196,45 @@ TEST_P(RenderToolCrafted, OneCleanLineOrARender) {
         EXPECT_TRUE(std::filesystem::exists(dir / "result.png"));
         return;
     }
-    // The plug-in's start-up report comes first; the tool's own line is the last.
-    const size_t last = run.err.rfind('\n', run.err.size() - 2);
-    const std::string line = run.err.substr(last == std::string::npos ? 0 : last + 1);
-    EXPECT_EQ(line.rfind("corvane-render: ", 0), 0u) << run.err;
-    EXPECT_NE(line.find(c.message), std::string::npos) << run.err;
+    const std::vector<std::string> lines = ToolLines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(lines[0].rfind("corvane-render: ", 0), 0u) << run.err;
+    EXPECT_NE(lines[0].find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "result.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RenderToolCrafted, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CraftedCase> &info) { return std::string(info.param.name); });
+
+// The wide interlaced picture read with little address space to spare: it is
+// refused from its header, before libpng allocates gigabytes of rows for it.
+TEST(RenderToolLimits, WideInterlacedPictureRefusedBeforeItsRowsAreAllocated) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#else
+    ScratchDir dir;
+    WriteBytes(dir / "wide.png", WideInterlacedPng());
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t spare = rlim_t(256) << 20;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit cap{rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + spare, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(3);
+        try {
+            corvane_render::ReadImage(dir / "wide.png");
+        } catch (const std::runtime_error &e) {
+            ::_exit(std::string(e.what()).find("picture too large: 268435456x1") != std::string::npos ? 0 : 1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: refused for another reason; 2: read; 3: no cap";
+#endif
+}
 
 // The renderer's own limit: a row as long as its largest texture renders, one
 // pixel longer is refused from the header.

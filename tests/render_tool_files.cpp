@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -155,6 +156,33 @@ std::string Slurp(const std::string &path) {
     return s.str();
 }
 } // namespace
+
+std::vector<std::string> ToolLines(const std::string &err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    static const std::regex report[] = {
+        std::regex(""),
+        std::regex("OpenGL Version:  [0-9]+\\.[0-9]+"),
+        std::regex("OpenGL Vendor:   .+"),
+        std::regex("OpenGL Renderer: .+"),
+        std::regex("OpenGL Revision: [0-9]+ \\(gl\\.xml\\)"),
+        std::regex(""),
+    };
+    constexpr size_t kReportLines = sizeof report / sizeof report[0];
+    std::vector<std::string> tool;
+    for (size_t i = 0; i < lines.size();) {
+        bool whole = i + kReportLines <= lines.size();
+        for (size_t k = 0; whole && k < kReportLines; ++k) whole = std::regex_match(lines[i + k], report[k]);
+        if (whole) {
+            i += kReportLines;
+            continue;
+        }
+        if (!lines[i].empty()) tool.push_back(lines[i]);
+        ++i;
+    }
+    return tool;
+}
 
 ToolRun RunTool(const ScratchDir &dir, const std::string &args, const std::string &prefix) {
     const std::string out = dir.path() + ".out", err = dir.path() + ".err"; // beside the folder, not in it

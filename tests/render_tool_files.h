@@ -60,6 +60,11 @@ struct ToolRun {
     int exit_code = -1;
     std::string out, err;
 };
+// The lines of the tool's stderr less the plug-in's start-up reports, which go
+// there too, and less empty lines. Only whole reports are taken out: a torn
+// one leaves its pieces among the tool's lines.
+std::vector<std::string> ToolLines(const std::string &err);
+
 // Runs corvane-render with args (shell words) in folder dir, stdin from /dev/null;
 // prefix goes before the program (a wrapper such as unshare).
 ToolRun RunTool(const ScratchDir &dir, const std::string &args, const std::string &prefix = "");

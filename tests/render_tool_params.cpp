@@ -145,7 +145,7 @@ TEST_F(RenderToolParams, SettingsReachTheInstance) {
 
 TEST(RenderToolSession, FailureReportIsOneLine) {
     PF_OutData out{};
-    EXPECT_EQ(corvane_render::CommandFailure("SMART_RENDER", 4, out), "SMART_RENDER failed with error 4");
+    EXPECT_EQ(corvane_render::CommandFailure("SMART_RENDER", 4, out), "SMART_RENDER ran out of memory (error 4)");
     std::strcpy(out.return_msg, "Couldn't load suite.");
     EXPECT_EQ(corvane_render::CommandFailure("SMART_RENDER", 516, out),
               "SMART_RENDER failed with error 516: Couldn't load suite.");
@@ -161,7 +161,7 @@ TEST_F(RenderToolHostSession, SessionReportsTheFailingCommand) {
         corvane_render::Session session(host);
         FAIL() << "PARAMS_SETUP should have failed";
     } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "PARAMS_SETUP failed with error 4");
+        EXPECT_STREQ(e.what(), "PARAMS_SETUP ran out of memory (error 4)");
     }
 }
 

@@ -149,6 +149,7 @@ TEST(RenderToolOutputFile, FullDiskLeavesTheOldFileAndNoOther) {
 }
 
 // Read-only for root too: a read-only bind mount in a private namespace.
+// Found before rendering, not when the frame is written.
 TEST(RenderToolOutputFile, ReadOnlyFolderLeavesEverythingAsItWas) {
     ScratchDir dir;
     Picture(dir / "a.png", 1);
@@ -163,8 +164,10 @@ TEST(RenderToolOutputFile, ReadOnlyFolderLeavesEverythingAsItWas) {
         std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
     const ToolRun run = RunTool(dir, "a.png -o ro/a.png", prefix);
-    EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.err.find("corvane-render: cannot write 'ro/a.png': "), std::string::npos) << run.err;
+    // Refused before anything is rendered: no context was started.
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("corvane-render: cannot write 'ro/a.png': folder 'ro' is not writable (", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("OpenGL"), std::string::npos) << run.err;
     EXPECT_EQ(Checksums(dir / "ro"), before);
 }
 

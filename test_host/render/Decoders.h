@@ -11,8 +11,11 @@
 
 namespace corvane_render {
 
+// The file is of the decoder's kind but cannot be read: damaged, or cut short.
 struct DecodeError : std::runtime_error {
-    explicit DecodeError(const std::string &why) : std::runtime_error(why) {}
+    explicit DecodeError(const std::string &why, bool cut_short = false)
+        : std::runtime_error(why), truncated(cut_short) {}
+    bool truncated;
 };
 // The picture is readable but larger than the limits.
 struct TooLarge : std::runtime_error {

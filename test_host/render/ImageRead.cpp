@@ -21,30 +21,31 @@ Kind KindOf(FILE *file) {
     return Kind::Other;
 }
 
+const char *KindName(Kind kind) { return kind == Kind::Png ? "PNG" : "JPEG"; }
+
 Image Read(const std::string &path, const PictureLimits &limits, bool header_only) {
     File file = OpenInputFile(path);
-    const std::string not_image = "'" + path + "' is not a PNG or JPEG image we can read";
+    const Kind kind = KindOf(file.get());
+    if (kind == Kind::Other) throw std::runtime_error("'" + path + "' is not a PNG or JPEG image we can read");
     try {
-        switch (KindOf(file.get())) {
-        case Kind::Png: return DecodePng(file.get(), limits, header_only);
-        case Kind::Jpeg: return DecodeJpeg(file.get(), limits, header_only);
-        case Kind::Other: break;
-        }
+        return kind == Kind::Png ? DecodePng(file.get(), limits, header_only)
+                                 : DecodeJpeg(file.get(), limits, header_only);
     } catch (const DecodeError &e) {
-        throw std::runtime_error(not_image + " (" + e.what() + ")");
+        throw std::runtime_error("'" + path + "' is a " + (e.truncated ? "truncated " : "damaged ") +
+                                 KindName(kind) + " (" + e.what() + ")");
     } catch (const TooLarge &e) {
         throw std::runtime_error("'" + path + "': " + e.what());
     }
-    throw std::runtime_error(not_image);
 }
 
 } // namespace
 
 Image ReadImage(const std::string &path, const PictureLimits &limits) { return Read(path, limits, false); }
 
-std::string ProbeImage(const std::string &path, const PictureLimits &limits) {
+std::string ProbeImage(const std::string &path, const PictureLimits &limits, Image *header) {
     try {
-        Read(path, limits, true);
+        const Image read = Read(path, limits, true);
+        if (header) *header = read;
     } catch (const std::runtime_error &e) {
         return e.what();
     }

@@ -17,7 +17,9 @@ namespace corvane_render {
 Image ReadImage(const std::string &path, const PictureLimits &limits = PictureLimits());
 
 // The checks ReadImage makes up to the picture's header: "" when they pass,
-// else the message ReadImage would throw. Decodes no pixels.
-std::string ProbeImage(const std::string &path, const PictureLimits &limits = PictureLimits());
+// else the message ReadImage would throw. Decodes no pixels. When they pass,
+// header (if given) gets the picture's size and depth, with no samples.
+std::string ProbeImage(const std::string &path, const PictureLimits &limits = PictureLimits(),
+                       Image *header = nullptr);
 
 } // namespace corvane_render

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace corvane_render {
@@ -59,6 +63,32 @@ void CheckTargets(const Plan &plan, const std::vector<std::string> &inputs) {
     }
 }
 
+// The folder nearest to path that exists; "." for a relative path with none.
+fs::path ExistingFolder(fs::path path) {
+    std::error_code ec;
+    for (; !path.empty(); path = path.parent_path()) {
+        if (fs::is_directory(path, ec)) return path;
+        if (path == path.parent_path()) break;
+    }
+    return ".";
+}
+
+// Found now rather than after a frame has been rendered for nothing: a result
+// name too long for the file system, or a folder that cannot be written.
+void CheckWritable(const Plan &plan) {
+    for (const Job &job : plan.jobs) {
+        const fs::path out(job.output);
+        const fs::path existing = ExistingFolder(out.parent_path().empty() ? fs::path(".") : out.parent_path());
+        const long longest = ::pathconf(existing.c_str(), _PC_NAME_MAX);
+        for (const fs::path &part : out)
+            if (longest > 0 && part.native().size() > size_t(longest))
+                throw UsageError("cannot write '" + job.output + "': " + std::strerror(ENAMETOOLONG));
+        if (::access(existing.c_str(), W_OK | X_OK) != 0)
+            throw UsageError("cannot write '" + job.output + "': folder '" + existing.string() + "' is not writable (" +
+                             std::strerror(errno) + ")");
+    }
+}
+
 Plan Jobs(const std::vector<std::string> &inputs, const std::string &output) {
     if (output.empty()) throw UsageError("no output given");
     Plan plan;
@@ -89,6 +119,7 @@ Plan Jobs(const std::vector<std::string> &inputs, const std::string &output) {
 Plan PlanJobs(const std::vector<std::string> &inputs, const std::string &output) {
     Plan plan = Jobs(inputs, output);
     CheckTargets(plan, inputs);
+    CheckWritable(plan);
     for (const std::string &input : inputs)
         if (const auto id = IdentityOf(input)) plan.inputs.push_back(*id);
     return plan;

@@ -24,8 +24,9 @@ struct Plan {
 // one, output is the file, or a folder (existing, or written with a trailing
 // '/') that gets the input's name. Throws UsageError with one line when the
 // output place cannot be used, names another format than PNG, is not a regular
-// file, is one of the inputs (by device and inode), or two results would share
-// a name. Makes nothing.
+// file, is one of the inputs (by device and inode), two results would share
+// a name, a result's name is too long for the file system, or the folder it
+// goes in cannot be written. Makes nothing.
 Plan PlanJobs(const std::vector<std::string> &inputs, const std::string &output);
 
 } // namespace corvane_render

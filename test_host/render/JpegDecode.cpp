@@ -5,6 +5,7 @@
 
 #include <cstdio> // jpeglib.h needs FILE first
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <new>
@@ -23,6 +24,7 @@ struct Decoder {
     jpeg_progress_mgr progress{};
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
+    bool truncated = false; // the data ended before the picture did
     bool created = false;
 
     ~Decoder() {
@@ -32,6 +34,7 @@ struct Decoder {
     static Decoder &Of(j_common_ptr c) { return *static_cast<Decoder *>(c->client_data); }
     static void Fail(j_common_ptr c) {
         Decoder &self = Of(c);
+        self.truncated = c->err->msg_code == JWRN_JPEG_EOF;
         c->err->format_message(c, self.message);
         std::longjmp(self.jump, 1);
     }
@@ -90,7 +93,7 @@ uint16_t FromInk(unsigned ink, unsigned black, bool inverted) {
 
 Image DecodeJpeg(FILE *file, const PictureLimits &limits, bool header_only) {
     Decoder d;
-    if (!ReadHeader(d, file)) throw DecodeError(d.message);
+    if (!ReadHeader(d, file)) throw DecodeError(d.message, d.truncated);
     if (const std::string problem = SizeProblem(d.info.image_width, d.info.image_height, limits);
         !problem.empty())
         throw TooLarge(problem);
@@ -99,7 +102,7 @@ Image DecodeJpeg(FILE *file, const PictureLimits &limits, bool header_only) {
         header.width = int(d.info.image_width), header.height = int(d.info.image_height);
         return header;
     }
-    if (!Start(d)) throw DecodeError(d.message);
+    if (!Start(d)) throw DecodeError(d.message, d.truncated);
     const int channels = d.info.output_components;
     if (channels != 1 && channels != 3 && channels != 4) throw DecodeError("unexpected colour layout");
 
@@ -107,7 +110,8 @@ Image DecodeJpeg(FILE *file, const PictureLimits &limits, bool header_only) {
     std::vector<JSAMPLE> row(size_t(image.width) * size_t(channels));
     const bool inverted = d.info.saw_Adobe_marker;
     for (int y = 0; y < image.height; ++y) {
-        if (!ReadRow(d, row.data())) throw DecodeError(d.message[0] ? d.message : "the data ends early");
+        if (!ReadRow(d, row.data()))
+            throw DecodeError(d.message[0] ? d.message : "the data ends early", d.truncated || !d.message[0]);
         for (int x = 0; x < image.width; ++x) {
             const JSAMPLE *s = row.data() + size_t(x) * size_t(channels);
             uint16_t *p = image.At(x, y);

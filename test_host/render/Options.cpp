@@ -136,12 +136,13 @@ std::string UsageText() {
            "  --depth 8|16|32     host pixel depth (default 8); 16 and 32 write 16-bit PNG\n"
            "  --param NAME=VALUE  set a parameter: colour #RRGGBB or #RRGGBBAA, slider a number\n"
            "                      in range, checkbox on/off, popup by choice name or 1..N\n"
-           "  --threads N         render the inputs on N host threads at once (default 1)\n"
+           "  --threads N         render the inputs on N host threads at once (default 1), or on\n"
+           "                      as many as memory holds frames at once when that is fewer\n"
            "  --plugin PATH       the plug-in to load (default: Corvane next to this program)\n"
            "  --describe          print what the host learns from the plug-in (--json: as JSON)\n"
            "Pictures of up to " + std::to_string(kPixelBudget / 1000000) +
-           " megapixels (the memory budget, about 4 GB a frame) and no side\n"
-           "longer than the renderer's largest texture are taken. Every input is\n"
+           " megapixels and no side longer than the renderer's largest texture\n"
+           "are taken; a frame needs 80 (8-bit) to 124 (float) bytes a pixel. Every input is\n"
            "attempted; exit status 1 when any failed, 2 when the command line is refused.\n"
            "parameter names:\n    " +
            names + "\n";

@@ -9,8 +9,8 @@ namespace corvane_render {
 
 // The plug-in's frame objects hold 16-bit sizes.
 constexpr long kPluginLargestSide = 65535;
-// The memory budget: a frame needs 80 (8-bit) to 100 bytes (float) a pixel
-// while it is read, rendered and written, so about 4 GB at this size.
+// The largest frame: at the bytes a pixel of MemoryNeeds.h, 3.2 GB (8-bit)
+// to 5 GB (float) while it is read, rendered and written.
 constexpr uint64_t kPixelBudget = 40000000;
 
 struct PictureLimits {

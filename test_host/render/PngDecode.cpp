@@ -24,9 +24,12 @@ constexpr png_alloc_size_t kChunkLimit = 1 << 20;
 struct Reader {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    FILE *file = nullptr;
     char message[160] = {};
+    bool truncated = false;    // the file ended before libpng had what it needed
+    bool beyond_limits = false; // libpng refused the header's size
 
-    Reader() {
+    explicit Reader(FILE *f) : file(f) {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
         if (png) info = png_create_info_struct(png);
     }
@@ -34,12 +37,22 @@ struct Reader {
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
 
+    static Reader &Of(png_structp png) { return *static_cast<Reader *>(png_get_error_ptr(png)); }
     static void OnError(png_structp png, png_const_charp text) {
-        auto *self = static_cast<Reader *>(png_get_error_ptr(png));
-        std::snprintf(self->message, sizeof self->message, "%s", text);
+        std::snprintf(Of(png).message, sizeof Of(png).message, "%s", text);
         png_longjmp(png, 1);
     }
-    static void OnWarning(png_structp, png_const_charp) {} // damage that matters ends in an error
+    // Damage that matters ends in an error; a size beyond the user limits is
+    // only named in a warning before libpng's "Invalid IHDR data".
+    static void OnWarning(png_structp png, png_const_charp text) {
+        if (std::strstr(text, "exceeds user limit") != nullptr) Of(png).beyond_limits = true;
+    }
+    static void Read(png_structp png, png_bytep data, size_t length) {
+        Reader &r = *static_cast<Reader *>(png_get_io_ptr(png));
+        if (std::fread(data, 1, length, r.file) == length) return;
+        r.truncated = std::feof(r.file) != 0;
+        png_error(png, r.truncated ? "the file ends early" : "read error");
+    }
 };
 
 struct Header {
@@ -54,17 +67,24 @@ bool LittleEndian() {
     return first == 1;
 }
 
-// Reads up to the pixels and sets the transforms that give RGBA rows.
-bool ReadHeader(Reader &r, FILE *file, Header &h) {
+// Reads the chunks before the pixels, the header among them. libpng's own
+// limits refuse a size beyond ours before anything is allocated for it.
+bool ReadInfo(Reader &r, const PictureLimits &limits) {
     if (setjmp(png_jmpbuf(r.png))) return false;
-    png_init_io(r.png, file);
-    png_set_user_limits(r.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX); // our own limits follow
+    png_set_read_fn(r.png, &r, Reader::Read);
+    const auto side = png_uint_32(std::min<long>(limits.largest_side, PNG_UINT_31_MAX));
+    png_set_user_limits(r.png, side, side);
     png_set_chunk_malloc_max(r.png, kChunkLimit);
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_read_info(r.png, r.info);
-    h.width = png_get_image_width(r.png, r.info);
-    h.height = png_get_image_height(r.png, r.info);
+    return true;
+}
+
+// Sets the transforms that give RGBA rows. libpng allocates its row buffers
+// here, so only for a size already taken.
+bool SetTransforms(Reader &r, Header &h) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
     const int depth = png_get_bit_depth(r.png, r.info);
     const int type = png_get_color_type(r.png, r.info);
     h.bits = depth == 16 ? 16 : 8;
@@ -80,6 +100,8 @@ bool ReadHeader(Reader &r, FILE *file, Header &h) {
     return true;
 }
 
+[[noreturn]] void Fail(const Reader &r) { throw DecodeError(r.message, r.truncated); }
+
 bool ReadRows(Reader &r, png_bytep *rows) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_read_image(r.png, rows);
@@ -89,12 +111,18 @@ bool ReadRows(Reader &r, png_bytep *rows) {
 } // namespace
 
 Image DecodePng(FILE *file, const PictureLimits &limits, bool header_only) {
-    Reader r;
+    Reader r(file);
     if (!r.info) throw std::bad_alloc();
     Header h;
-    if (!ReadHeader(r, file, h)) throw DecodeError(r.message);
+    const bool read = ReadInfo(r, limits);
+    // libpng keeps the header's size even when its limits refused it.
+    h.width = png_get_image_width(r.png, r.info);
+    h.height = png_get_image_height(r.png, r.info);
+    if (!read && !r.beyond_limits) Fail(r);
     if (const std::string problem = SizeProblem(h.width, h.height, limits); !problem.empty())
         throw TooLarge(problem);
+    if (!read) Fail(r);
+    if (!SetTransforms(r, h)) Fail(r);
     if (png_get_rowbytes(r.png, r.info) != size_t(h.width) * 4 * size_t(h.bits / 8))
         throw DecodeError("unexpected row layout");
     if (header_only) {
@@ -110,7 +138,7 @@ Image DecodePng(FILE *file, const PictureLimits &limits, bool header_only) {
     for (png_uint_32 y = 0; y < h.height; ++y)
         rows[y] = h.bits == 16 ? reinterpret_cast<png_bytep>(image.At(0, int(y)))
                                : bytes.data() + size_t(y) * size_t(h.width) * 4;
-    if (!ReadRows(r, rows.data())) throw DecodeError(r.message);
+    if (!ReadRows(r, rows.data())) Fail(r);
     if (h.bits == 8) std::copy(bytes.begin(), bytes.end(), image.rgba.begin());
     return image;
 }

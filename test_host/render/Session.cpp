@@ -9,7 +9,10 @@ using corvane_test::RenderCall;
 using corvane_test::World;
 
 std::string CommandFailure(const char *command, PF_Err err, const PF_OutData &out) {
-    std::string text = std::string(command) + " failed with error " + std::to_string(err);
+    // The host's out-of-memory code, named for what it is.
+    std::string text = std::string(command) +
+                       (err == PF_Err_OUT_OF_MEMORY ? " ran out of memory (error " + std::to_string(err) + ")"
+                                                    : " failed with error " + std::to_string(err));
     std::string message(out.return_msg, strnlen(out.return_msg, sizeof out.return_msg));
     for (char &c : message)
         if (c == '\n' || c == '\r') c = ' '; // keep the report on one line

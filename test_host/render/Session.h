@@ -11,7 +11,8 @@
 
 namespace corvane_render {
 
-// "SMART_RENDER failed with error 4" plus the host message buffer when the effect set one.
+// "SMART_RENDER failed with error 516" ("ran out of memory (error 4)" for the
+// host's out-of-memory code) plus the host message buffer when the effect set one.
 std::string CommandFailure(const char *command, PF_Err err, const PF_OutData &out);
 
 class Session {

@@ -6,6 +6,7 @@
 #include "PluginPath.h"
 #include "Printable.h"
 #include "RenderJobs.h"
+#include "StandardDescriptors.h"
 #include "StdoutAside.h"
 #include "UsageError.h"
 
@@ -42,6 +43,7 @@ int Flushed(std::ostream &out, int status) {
 }
 
 int main(int argc, char **argv) {
+    corvane_render::HoldStandardDescriptors();
     // The plug-in prints its OpenGL start-up report to stdout; that goes to
     // stderr, so stdout holds only what the tool itself prints.
     corvane_render::StdoutAside aside;
