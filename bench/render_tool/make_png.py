@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """make_png.py WIDTH HEIGHT PATH [COUNT]: an 8-bit RGB PNG with a varied
-pattern, at PATH, or COUNT copies named PATH/f000.png on (a folder)."""
+pattern and a white square in every 64 x 64 block (the default Key Color, so
+every layer draws, connection lines among them), at PATH, or COUNT copies
+named PATH/f000.png on (a folder)."""
 import os
 import struct
 import sys
@@ -12,10 +14,14 @@ def chunk(kind, data):
 
 
 def png(width, height):
-    rows = [b'\0' + bytes(((x * 7 + y * 13) % 256 if c == 0 else (x * 3 + y) % 256 if c == 1 else y * 5 % 256)
-                          for x in range(width) for c in range(3)) for y in range(8)]
+    def value(x, y, c):
+        if x % 64 < 8 and y % 64 < 8:
+            return 255
+        return (x * 7 + y * 13) % 256 if c == 0 else (x * 3 + y) % 256 if c == 1 else y * 5 % 256
+    # Rows repeat every 64; each is made once.
+    rows = [b'\0' + bytes(value(x, y, c) for x in range(width) for c in range(3)) for y in range(64)]
     packer = zlib.compressobj(1)
-    body = b''.join(packer.compress(rows[y % 8]) for y in range(height)) + packer.flush()
+    body = b''.join(packer.compress(rows[y % 64]) for y in range(height)) + packer.flush()
     header = struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)
     return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', body) + chunk(b'IEND', b'')
 

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "MemoryNeeds.h"
+
 #include "ParamNames.h"
 #include "ParamValues.h"
 #include "PictureLimits.h"
@@ -142,7 +144,8 @@ std::string UsageText() {
            "  --describe          print what the host learns from the plug-in (--json: as JSON)\n"
            "Pictures of up to " + std::to_string(kPixelBudget / 1000000) +
            " megapixels and no side longer than the renderer's largest texture\n"
-           "are taken; a frame needs 80 (8-bit) to 124 (float) bytes a pixel. Every input is\n"
+           "are taken; a frame needs " + std::to_string(kFrameBytesPerPixel8) + " (8-bit) to " +
+           std::to_string(kFrameBytesPerPixelFloat) + " (float) bytes a pixel. Every input is\n"
            "attempted; exit status 1 when any failed, 2 when the command line is refused.\n"
            "parameter names:\n    " +
            names + "\n";
