@@ -98,7 +98,11 @@ TEST(RenderToolMemory, FrameThatAloneCannotFitIsRefusedBeforeItIsRead) {
     EXPECT_EQ(run.exit_code, 1) << run.err;
     const std::vector<std::string> lines = ToolLines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_EQ(lines[0].rfind("corvane-render: 'large.png': a 6000x6000 8-bit frame needs about 3.0 GB, more than the ", 0),
+    const std::string need = corvane_render::Gigabytes(
+        corvane_render::FrameNeed(6000, 6000, corvane_test::Depth::Bits8) + corvane_render::kRenderThreadBytes);
+    EXPECT_EQ(lines[0].rfind("corvane-render: 'large.png': a 6000x6000 8-bit frame needs about " + need +
+                                 ", more than the ",
+                             0),
               0u)
         << lines[0];
     EXPECT_NE(lines[0].find(" of memory free for frames here"), std::string::npos) << lines[0];
