@@ -4,6 +4,8 @@
 set(CORVANE_PASS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MaskPass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Passes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OverlayDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameOverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverlayUniforms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverlayVariants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpanningTree.cpp
