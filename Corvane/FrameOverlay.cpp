@@ -38,7 +38,7 @@ using TileListNames = AESDK_OpenGL::AESDK_OpenGL_EffectRenderData::TileListNames
 // Fills the render data's texture buffers of names with lists and binds them
 // to the current program's samplers tableName and entryName.
 void BindTileLists(GLuint program, TileListNames &names, const TileLists &lists, const TileGrid &grid,
-                     const char *tableName, const char *entryName) {
+                   const char *tableName, const char *entryName) {
     FillTextureBuffer(names.tableBuffer, names.tableTexture, GL_RG32UI, lists.table);
     FillTextureBuffer(names.entryBuffer, names.entryTexture, GL_R32UI, lists.entries);
     glUniform1i(glGetUniformLocation(program, tableName), kTileTableUnit);

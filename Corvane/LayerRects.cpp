@@ -11,7 +11,7 @@ namespace {
 // floats, the bounds here doubles.
 constexpr double kPad = 2.0;
 
-PixelRect Around(double x, double y, double reach) { return {x - reach, y - reach, x + reach, y + reach}; }
+PixelRect Around(PixelPoint p, double reach) { return {p.x - reach, p.y - reach, p.x + reach, p.y + reach}; }
 
 PixelRect Widened(PixelRect r, double pad) { return {r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad}; }
 
@@ -32,37 +32,38 @@ bool TileGrid::span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) cons
     return true;
 }
 
-void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2x, double p2y,
-                     std::vector<PixelRect> &out) {
-    const double dx = p2x - p0x, dy = p2y - p0y;
+PixelPoint BoxCentre(const BoundingBox &boxes, int k, int width, int height) {
+    const float *b = &boxes.coords[std::size_t(k) * 4];
+    return {(double(b[0]) + b[2]) * 0.5 * width, (double(b[1]) + b[3]) * 0.5 * height};
+}
+
+void ConnectionRects(const OverlayUniforms &u, PixelPoint p0, PixelPoint p2, std::vector<PixelRect> &out) {
+    const double dx = p2.x - p0.x, dy = p2.y - p0.y;
     const double len = std::sqrt(dx * dx + dy * dy);
     if (len == 0.0) return;
     const double offset = u.curvature == 0.0f ? 0.5 : double(u.curvature) * len;
-    const double p1x = (p0x + p2x) * 0.5 - dy / len * offset, p1y = (p0y + p2y) * 0.5 + dx / len * offset;
-    auto at = [&](double t, double &x, double &y) {
+    const PixelPoint p1{(p0.x + p2.x) * 0.5 - dy / len * offset, (p0.y + p2.y) * 0.5 + dx / len * offset};
+    auto at = [&](double t) {
         const double s = 1.0 - t;
-        x = s * s * p0x + 2 * s * t * p1x + t * t * p2x;
-        y = s * s * p0y + 2 * s * t * p1y + t * t * p2y;
+        return PixelPoint{s * s * p0.x + 2 * s * t * p1.x + t * t * p2.x,
+                          s * s * p0.y + 2 * s * t * p1.y + t * t * p2.y};
     };
-    const double polygon = std::hypot(p1x - p0x, p1y - p0y) + std::hypot(p2x - p1x, p2y - p1y);
+    const double polygon = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y);
     const int pieces = std::max(1, int(std::ceil(polygon / kTileSize)));
     // A piece of parameter length 1/pieces strays from its chord by |p0 - 2 p1 + p2| / (4 pieces^2).
-    const double stray = std::hypot(p0x - 2 * p1x + p2x, p0y - 2 * p1y + p2y) / (4.0 * pieces * pieces);
+    const double stray = std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y) / (4.0 * pieces * pieces);
     const double pad = double(StrokeReach(u.lineThickness)) + stray + kPad;
-    double ax = p0x, ay = p0y;
+    PixelPoint a = p0;
     for (int i = 1; i <= pieces; ++i) {
-        double bx, by;
-        at(double(i) / pieces, bx, by);
-        out.push_back(Widened({std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)}, pad));
-        ax = bx;
-        ay = by;
+        const PixelPoint b = at(double(i) / pieces);
+        out.push_back(Widened({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, pad));
+        a = b;
     }
     const double head = ArrowHeadReach(u.arrowEnabled != 0, u.arrowFilled != 0, u.arrowSize, u.arrowAngle,
                                        u.lineThickness);
     if (head >= 0.0) {
-        double tx, ty;
-        at(u.arrowPosition, tx, ty);
-        out.push_back(Around(tx, ty, head + kPad));
+        const PixelPoint tip = at(u.arrowPosition);
+        out.push_back(Around(tip, head + kPad));
     }
 }
 
@@ -81,10 +82,8 @@ void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &
         out.push_back(Widened({left, top, left + e, bottom}, kPad));
         out.push_back(Widened({right - e, top, right, bottom}, kPad));
     }
-    if (on.marker) {
-        const double cx = (double(b[0]) + b[2]) * 0.5 * W, cy = (double(b[1]) + b[3]) * 0.5 * H;
-        out.push_back(Around(cx, cy, MarkerReach(u.markerSize, u.markerLineThickness) + kPad));
-    }
+    if (on.marker)
+        out.push_back(Around(BoxCentre(boxes, k, width, height), MarkerReach(u.markerSize, u.markerLineThickness) + kPad));
     if (on.label) {
         const LabelArea a = LabelAreaOf(b[0], b[1], width, height, u.textScale, u.textVerticalOffset);
         out.push_back(Widened({std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1)},
@@ -93,12 +92,7 @@ void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &
 }
 
 void MarkTiles(const TileGrid &grid, const std::vector<PixelRect> &rects, std::vector<bool> &marked) {
-    for (const PixelRect &r : rects) {
-        int c0, r0, c1, r1;
-        if (!grid.span(r, c0, r0, c1, r1)) continue;
-        for (int row = r0; row <= r1; ++row)
-            for (int c = c0; c <= c1; ++c) marked[std::size_t(row) * grid.columns() + c] = true;
-    }
+    for (const PixelRect &r : rects) grid.forEachTile(r, [&marked](int tile) { marked[std::size_t(tile)] = true; });
 }
 
 } // namespace corvane

@@ -24,6 +24,13 @@ struct PixelRect {
     double x0, y0, x1, y1;
 };
 
+struct PixelPoint {
+    double x, y;
+};
+
+// The centre of box k in pixels of a width x height frame.
+PixelPoint BoxCentre(const BoundingBox &boxes, int k, int width, int height);
+
 // The tiles of a width x height frame, numbered row by row from row 0.
 class TileGrid {
 public:
@@ -33,13 +40,16 @@ public:
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     int count() const { return columns_ * rows_; }
-    // The tiles that meet r, as first and last column and row; false when
-    // none does (outside the frame, or not a number).
-    bool span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) const;
+    // Calls visit with the number of every tile that r meets.
+    template <class Visit> void forEachTile(const PixelRect &r, Visit visit) const;
     // Runs of tiles for which `keep` holds, row by row.
     template <class Keep> std::vector<ScissorRect> runs(Keep keep) const;
 
 private:
+    // The tiles that meet r, as first and last column and row; false when
+    // none does (outside the frame, or not a number).
+    bool span(const PixelRect &r, int &c0, int &r0, int &c1, int &r1) const;
+
     int width_, height_, columns_, rows_;
 };
 
@@ -47,8 +57,7 @@ private:
 // p2 may cover with u's line and arrow settings: its curve in pieces short
 // enough to bound, widened by the stroke's reach, and its arrow head. None
 // for a connection of zero length, which draws nothing. Appended to out.
-void ConnectionRects(const OverlayUniforms &u, double p0x, double p0y, double p2x, double p2y,
-                     std::vector<PixelRect> &out);
+void ConnectionRects(const OverlayUniforms &u, PixelPoint p0, PixelPoint p2, std::vector<PixelRect> &out);
 
 // The layers of a box to bound.
 struct BoxLayers {
@@ -64,6 +73,13 @@ void BoxRects(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &
 
 // Marks every tile of grid that one of rects meets.
 void MarkTiles(const TileGrid &grid, const std::vector<PixelRect> &rects, std::vector<bool> &marked);
+
+template <class Visit> void TileGrid::forEachTile(const PixelRect &r, Visit visit) const {
+    int c0, r0, c1, r1;
+    if (!span(r, c0, r0, c1, r1)) return;
+    for (int row = r0; row <= r1; ++row)
+        for (int c = c0; c <= c1; ++c) visit(row * columns_ + c);
+}
 
 template <class Keep> std::vector<ScissorRect> TileGrid::runs(Keep keep) const {
     std::vector<ScissorRect> rects;

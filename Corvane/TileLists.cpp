@@ -46,19 +46,14 @@ public:
     // Lists entry in every tile that rects meet, once a tile; item
     // numbers the caller's items, one number each.
     void add(const std::vector<PixelRect> &rects, uint32_t item, uint32_t entry, std::vector<bool> &reached) {
-        for (const PixelRect &r : rects) {
-            int c0, r0, c1, r1;
-            if (!grid_.span(r, c0, r0, c1, r1)) continue;
-            for (int row = r0; row <= r1; ++row)
-                for (int col = c0; col <= c1; ++col) {
-                    const std::size_t s = std::size_t(row) * grid_.columns() + col;
-                    if (listedBy_[s] == item) continue;
-                    listedBy_[s] = item;
-                    reached[s] = true;
-                    tiles_.push_back(uint32_t(s));
-                    entries_.push_back(entry);
-                }
-        }
+        for (const PixelRect &r : rects)
+            grid_.forEachTile(r, [&](int tile) {
+                if (listedBy_[std::size_t(tile)] == item) return;
+                listedBy_[std::size_t(tile)] = item;
+                reached[std::size_t(tile)] = true;
+                tiles_.push_back(uint32_t(tile));
+                entries_.push_back(entry);
+            });
     }
 
     // A counting sort by tile, which keeps each tile's entries in order;
@@ -91,15 +86,9 @@ private:
 } // namespace
 
 void SortConnectionsIntoTiles(const OverlayUniforms &u, const BoundingBox &boxes,
-                                const std::vector<Connection> &connections, const TileGrid &grid,
-                                std::size_t maxEntries, const std::function<void(const TileLists &)> &draw,
-                                std::vector<bool> &reached) {
-    const double W = grid.width(), H = grid.height();
-    auto centre = [&](int k, double &x, double &y) {
-        const float *b = &boxes.coords[std::size_t(k) * 4];
-        x = (double(b[0]) + b[2]) * 0.5 * W;
-        y = (double(b[1]) + b[3]) * 0.5 * H;
-    };
+                              const std::vector<Connection> &connections, const TileGrid &grid,
+                              std::size_t maxEntries, const std::function<void(const TileLists &)> &draw,
+                              std::vector<bool> &reached) {
     Gathered gathered(grid);
     TileLists lists;
     auto flush = [&] {
@@ -110,11 +99,9 @@ void SortConnectionsIntoTiles(const OverlayUniforms &u, const BoundingBox &boxes
     std::vector<PixelRect> rects;
     for (std::size_t c = 0; c < connections.size(); ++c) {
         const Connection &ends = connections[c];
-        double x0, y0, x2, y2;
-        centre(ends[0], x0, y0);
-        centre(ends[1], x2, y2);
         rects.clear();
-        ConnectionRects(u, x0, y0, x2, y2, rects);
+        ConnectionRects(u, BoxCentre(boxes, ends[0], grid.width(), grid.height()),
+                        BoxCentre(boxes, ends[1], grid.width(), grid.height()), rects);
         gathered.add(rects, uint32_t(c), uint32_t(ends[0]) | uint32_t(ends[1]) << 16, reached);
         if (gathered.size() >= maxEntries) flush();
     }
@@ -122,8 +109,8 @@ void SortConnectionsIntoTiles(const OverlayUniforms &u, const BoundingBox &boxes
 }
 
 bool SortBoxesIntoTiles(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes,
-                          const TileGrid &grid, std::size_t maxEntries, TileLists &lists,
-                          std::vector<bool> &reached) {
+                        const TileGrid &grid, std::size_t maxEntries, TileLists &lists,
+                        std::vector<bool> &reached) {
     Gathered gathered(grid);
     std::vector<bool> mine(reached.size(), false);
     std::vector<PixelRect> rects;

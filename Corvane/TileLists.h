@@ -36,16 +36,16 @@ struct TileLists {
 // chunk, and hands each chunk to draw. An entry is start box | end box << 16.
 // Sets reached[tile] for every tile that any chunk lists a connection in.
 void SortConnectionsIntoTiles(const OverlayUniforms &u, const BoundingBox &boxes,
-                                const std::vector<Connection> &connections, const TileGrid &grid,
-                                std::size_t maxEntries, const std::function<void(const TileLists &)> &draw,
-                                std::vector<bool> &reached);
+                              const std::vector<Connection> &connections, const TileGrid &grid,
+                              std::size_t maxEntries, const std::function<void(const TileLists &)> &draw,
+                              std::vector<bool> &reached);
 
 // The first u.bboxCount boxes sorted into the tiles of grid that their
 // layers in `on` may touch, each tile's in box order; an entry is the
 // box's index. False, and lists left empty, when that takes more than
 // maxEntries entries. Sets reached[tile] for every tile listed.
 bool SortBoxesIntoTiles(const OverlayUniforms &u, const BoxLayers &on, const BoundingBox &boxes,
-                          const TileGrid &grid, std::size_t maxEntries, TileLists &lists,
-                          std::vector<bool> &reached);
+                        const TileGrid &grid, std::size_t maxEntries, TileLists &lists,
+                        std::vector<bool> &reached);
 
 } // namespace corvane
