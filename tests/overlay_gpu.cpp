@@ -220,6 +220,11 @@ std::vector<Vec4f> OverlayGpu::render(const overlay_model::Frame& frame, const o
     glUseProgram(0);
     glDisable(GL_BLEND);
 
+    return readFloatTarget(w, h);
+}
+
+std::vector<Vec4f> readFloatTarget(int w, int h)
+{
     std::vector<Vec4f> out(static_cast<size_t>(w) * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, out.front().data());
@@ -250,11 +255,7 @@ std::vector<Vec4f> renderForTheFrame(AESDK_OpenGL::AESDK_OpenGL_EffectRenderData
     rd.digitAtlasTexture = ownAtlas;
 
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);
-    std::vector<Vec4f> out(static_cast<size_t>(w) * h);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, out.front().data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return out;
+    return readFloatTarget(w, h);
 }
 
 } // namespace corvane_test

@@ -21,6 +21,10 @@ std::string overlaySourceWithoutCulling();
 // The test's uniform values as the effect's record of them, field by field.
 corvane::OverlayUniforms programUniforms(const overlay_model::Uniforms& u, int bboxCount);
 
+// The bound framebuffer's w x h pixels as floats, row 0 first; then binds
+// framebuffer 0.
+std::vector<overlay_model::Vec4f> readFloatTarget(int w, int h);
+
 // The overlay pass as the effect draws a frame, through the programs made
 // for the frame's switches (DrawOverlay), on rd after its mask pass, with the
 // test's uniforms, boxes and atlas. Premultiplied RGBA per pixel, row 0 first.

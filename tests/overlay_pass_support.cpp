@@ -83,11 +83,7 @@ FloatImage drawOverlayPass(OverlayPath path, int width, int height, GLuint input
     else
         corvane::DrawOverlay(shared, width, height, input, v, v.showMask, v.alphaLayer, 1.0f, boxes);
     AESDK_OpenGL::AESDK_OpenGL_MakeReadyToRender(rd, rd.outputTexture);
-    FloatImage out(static_cast<size_t>(width) * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, out.front().data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return out;
+    return readFloatTarget(width, height);
 }
 
 } // namespace corvane_test
