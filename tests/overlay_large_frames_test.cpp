@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -161,10 +160,7 @@ TEST(LargeFrames, SmallListsDrawTheSameBytes)
     for (const Uniforms& u : {withLines, boxLayersAlone}) {
         const Image whole = frameOverlay(f, u, boxes, codedAtlas());
         const Image pieces = frameOverlay(f, u, boxes, codedAtlas(), 40);
-        ASSERT_EQ(whole.size(), pieces.size());
-        for (size_t i = 0; i < whole.size(); ++i)
-            ASSERT_EQ(std::memcmp(&whole[i], &pieces[i], sizeof whole[i]), 0)
-                << "lines " << u.linesEnabled << ", pixel " << i % w << ", " << i / w;
+        EXPECT_TRUE(sameBytes(whole, pieces, w)) << "lines " << u.linesEnabled;
     }
 }
 

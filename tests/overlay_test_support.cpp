@@ -3,6 +3,7 @@
 #include "support/render_context.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -41,6 +42,21 @@ OverlayGpu& unculledOverlay()
 {
     static OverlayGpu gpu(overlaySourceWithoutCulling(), *context().renderData);
     return gpu;
+}
+
+testing::AssertionResult sameBytes(const Image& expected, const Image& actual, int width)
+{
+    if (expected.size() != actual.size())
+        return testing::AssertionFailure() << expected.size() << " pixels against " << actual.size();
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (std::memcmp(&expected[i], &actual[i], sizeof expected[i]) != 0) {
+            const auto& a = expected[i];
+            const auto& b = actual[i];
+            return testing::AssertionFailure() << "pixel " << i % width << ", " << i / width << ": (" << a[0] << ", "
+                                               << a[1] << ", " << a[2] << ", " << a[3] << ") against (" << b[0]
+                                               << ", " << b[1] << ", " << b[2] << ", " << b[3] << ")";
+        }
+    return testing::AssertionSuccess();
 }
 
 overlay_model::AtlasCells codedAtlas()

@@ -5,6 +5,8 @@
 #include "model/overlay_model.h"
 #include "overlay_gpu.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ struct Mismatch {
 // Compares every pixel for which `compare` (if given) is true.
 Mismatch compareWithModel(const Image& gpu, const overlay_model::Scene& scene, double tolerance,
                           const std::function<bool(int, int)>& compare = {});
+
+// Success when both images hold the very same bytes; otherwise says where
+// the first pixel differs and what each holds there.
+testing::AssertionResult sameBytes(const Image& expected, const Image& actual, int width);
 
 // Renders on the GPU and compares with the model in one go.
 Mismatch renderAndCompare(const overlay_model::Frame& frame, const overlay_model::Uniforms& u,

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -57,10 +56,7 @@ TEST_P(TileBounds, KeepEveryPixelOfTheModelAndOfTheGeneralProgram)
     });
     EXPECT_EQ(m.count, 0) << m.first << " worst " << m.worst;
     const Image general = shippedOverlay().render(f, u, boxes, codedAtlas());
-    ASSERT_EQ(general.size(), gpu.size());
-    for (size_t i = 0; i < gpu.size(); ++i)
-        ASSERT_EQ(std::memcmp(&general[i], &gpu[i], sizeof gpu[i]), 0)
-            << "pixel " << i % kWidth << ", " << i / kWidth << " differs from the general program";
+    EXPECT_TRUE(sameBytes(general, gpu, kWidth)) << "the general program against the frame's";
 }
 
 void thickBars(Uniforms& u, int type)

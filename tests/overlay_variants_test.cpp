@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <set>
 #include <ostream>
@@ -112,16 +111,6 @@ std::vector<Case> cases()
     return all;
 }
 
-void expectSameBytes(const FloatImage& general, const FloatImage& special, const std::string& frame)
-{
-    ASSERT_EQ(general.size(), special.size());
-    for (size_t i = 0; i < general.size(); ++i)
-        ASSERT_EQ(std::memcmp(&general[i], &special[i], sizeof general[i]), 0)
-            << frame << ", pixel " << i % kWidth << ", " << i / kWidth << ": general (" << general[i][0] << ", "
-            << general[i][1] << ", " << general[i][2] << ", " << general[i][3] << ") for the frame ("
-            << special[i][0] << ", " << special[i][1] << ", " << special[i][2] << ", " << special[i][3] << ")";
-}
-
 std::set<gl::GLuint> keptPrograms(const AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& rd)
 {
     std::set<gl::GLuint> names;
@@ -142,7 +131,7 @@ TEST_P(ForTheFrame, DrawsEveryByteAsTheGeneralProgram)
     const GlTexture picture = scenePicture(kWidth, kHeight);
     const FloatImage general = drawOverlayPass(OverlayPath::General, kWidth, kHeight, picture.get(), v, boxes);
     const FloatImage special = drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, boxes);
-    expectSameBytes(general, special, c.name);
+    EXPECT_TRUE(sameBytes(general, special, kWidth)) << c.name << ": the general program against the frame's";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTopologyLayerAndMode, ForTheFrame, testing::ValuesIn(cases()),
@@ -193,7 +182,7 @@ TEST(ForTheFrameCache, FramesFlippingEverySwitchDrawAsTheGeneralProgram)
         flip(v);
         const FloatImage general = drawOverlayPass(OverlayPath::General, kWidth, kHeight, picture.get(), v, boxes);
         const FloatImage special = drawOverlayPass(OverlayPath::ForTheFrame, kWidth, kHeight, picture.get(), v, boxes);
-        expectSameBytes(general, special, name);
+        ASSERT_TRUE(sameBytes(general, special, kWidth)) << name << ": the general program against the frame's";
         ASSERT_LE(rd.overlayVariantPrograms.size(), corvane::kKeptVariantPrograms) << name;
     }
 }

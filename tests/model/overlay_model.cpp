@@ -447,8 +447,7 @@ double lineCoverage(const Scene& s, V2 p)
 {
     double cover = 0;
     for (size_t i = 0; i < s.links.size(); ++i) {
-        const Scene::Bounds& b = s.linkBounds[i];
-        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1)
+        if (!s.linkMayReach(i, p))
             continue;
         cover = std::max(cover, connectionCoverage(s.links[i].first, s.links[i].second, p, s.u));
     }
@@ -553,8 +552,7 @@ bool onDashEnd(const Scene& s, V2 p)
         return false;
     for (size_t i = 0; i < s.links.size(); ++i) {
         const auto& [from, to] = s.links[i];
-        const Scene::Bounds& b = s.linkBounds[i];
-        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1)
+        if (!s.linkMayReach(i, p))
             continue;
         if (from.x == to.x && from.y == to.y)
             continue;

@@ -104,6 +104,13 @@ struct Scene {
         double x0, y0, x1, y1;
     };
     std::vector<Bounds> linkBounds;
+
+    // Whether link i may cover pixel centre p at all.
+    bool linkMayReach(size_t i, V2 p) const
+    {
+        const Bounds& b = linkBounds[i];
+        return !(p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1);
+    }
 };
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasCells& atlas);
 Scene makeScene(const Frame& frame, const Uniforms& u, const Boxes& boxes, const AtlasImage& atlas);
