@@ -27,6 +27,12 @@ uint64_t ReadNumber(const std::string &path) {
     }
 }
 
+// What is left of limit once used is taken; kNoLimit stays.
+uint64_t Less(uint64_t limit, uint64_t used) {
+    if (limit == kNoLimit) return kNoLimit;
+    return limit > used ? limit - used : 0;
+}
+
 bool IsFolder(const std::string &path) { return ::access(path.c_str(), F_OK) == 0; }
 
 // Walks from the group up to the root of its hierarchy.
@@ -40,8 +46,7 @@ uint64_t HeadroomUp(std::string mount, std::string group, const char *limit_file
         const uint64_t limit = ReadNumber(dir + "/" + limit_file);
         if (limit != kNoLimit) {
             const uint64_t usage = ReadNumber(dir + "/" + usage_file);
-            const uint64_t used = usage == kNoLimit ? 0 : usage;
-            headroom = std::min(headroom, limit > used ? limit - used : 0);
+            headroom = std::min(headroom, Less(limit, usage == kNoLimit ? 0 : usage));
         }
         if (group.empty()) break;
         group.erase(group.find_last_of('/'));
@@ -59,11 +64,6 @@ uint64_t ProcessField(const char *name) {
         return kib * 1024;
     }
     return 0;
-}
-
-uint64_t Less(uint64_t limit, uint64_t used) {
-    if (limit == kNoLimit) return kNoLimit;
-    return limit > used ? limit - used : 0;
 }
 
 } // namespace
